@@ -1,0 +1,40 @@
+# brindle_area(NAME [DEPS lib...]): a static library of every .cpp in the
+# calling folder. An area with no sources yet is an interface library, so
+# the others can name it before it has code.
+function(brindle_area name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+  endif()
+endfunction()
+
+# brindle_tests(NAME [DEPS lib...]): one GoogleTest program of every .cpp in
+# the calling folder, its tests registered with CTest. Tests run in the
+# build folder's scratch space and find test programs through
+# BRINDLE_PROGRAMS and the shared data through BRINDLE_SHARED.
+function(brindle_tests name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_definitions(${name} PRIVATE
+    BRINDLE_PROGRAMS="${CMAKE_BINARY_DIR}/programs"
+    BRINDLE_BIN="${CMAKE_BINARY_DIR}/bin"
+    BRINDLE_SHARED="${BRINDLE_SHARED_DIR}"
+    BRINDLE_SOURCE="${PROJECT_SOURCE_DIR}")
+  if(TARGET test_programs)
+    add_dependencies(${name} test_programs)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

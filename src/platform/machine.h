@@ -1,0 +1,65 @@
+// The PC as one object: memory, port bus, host-call table and CPU, with the
+// interrupt vector table and the stubs through which 8086 code enters C++.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/cpu/cpu.h"
+#include "platform/host_calls.h"
+#include "platform/memory.h"
+#include "platform/ports.h"
+
+namespace platform {
+
+// How a stub returns to 8086 code after its host routine.
+enum class StubReturn : uint8_t {
+    Far = 0xCB,        // RETF: a standard procedure entered by a far call
+    Interrupt = 0xCF,  // IRET: an interrupt handler
+};
+
+constexpr uint16_t kStubSize = 5;  // FE 38 lo hi, then RETF or IRET
+
+// The host call that ends Machine::call_far lives in the BIOS segment.
+constexpr FarPtr kCallFarReturn{0xFF00, 0xF000};
+
+class Machine {
+public:
+    Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    Memory& memory() { return memory_; }
+    PortBus& ports() { return ports_; }
+    HostCalls& host_calls() { return host_calls_; }
+    cpu::Cpu& cpu() { return cpu_; }
+
+    // Interrupt vector table at 0000:0000, four bytes a vector.
+    FarPtr vector(uint8_t n) const { return memory_.read_far(0, uint16_t(n * 4)); }
+    void set_vector(uint8_t n, FarPtr p) { memory_.write_far(0, uint16_t(n * 4), p); }
+
+    // Writes a stub at seg:off that runs `routine` and returns as `ret` says.
+    void write_stub(uint16_t seg, uint16_t off, uint16_t routine, StubReturn ret);
+    // Registers a routine and writes its stub in one step; returns its number.
+    uint16_t add_stub(uint16_t seg, uint16_t off, std::string name, HostRoutine routine,
+                      StubReturn ret);
+
+    // Runs 8086 code until a stop is requested or the CPU halts.
+    cpu::StopReason run(uint64_t max_instructions = UINT64_MAX) {
+        return cpu_.run(max_instructions);
+    }
+
+    // Calls the far procedure at `entry` from C++ as 8086 code would (a far
+    // call with the return address on the current stack) and runs until it
+    // returns there. CS:IP are restored afterwards.
+    void call_far(FarPtr entry);
+
+private:
+    Memory memory_;
+    PortBus ports_;
+    HostCalls host_calls_;
+    cpu::Cpu cpu_;
+    uint16_t return_trap_;  // host call that ends call_far's run
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#include "platform/memory.h"
+
+#include <algorithm>
+
+namespace platform {
+
+uint8_t Memory::read_slow(uint32_t a) const {
+    for (const Window& w : windows_)
+        if (a >= w.begin && a < w.end) return w.device->read(a);
+    return ram_[a];
+}
+
+void Memory::write_slow(uint32_t a, uint8_t v) {
+    for (const Window& w : windows_)
+        if (a >= w.begin && a < w.end) {
+            w.device->write(a, v);
+            return;
+        }
+    ram_[a] = v;
+}
+
+void Memory::read_block(uint32_t a, void* out, size_t n) const {
+    auto* p = static_cast<uint8_t*>(out);
+    for (size_t i = 0; i < n; ++i) p[i] = read8(uint32_t((a + i) & kAddressMask));
+}
+
+void Memory::write_block(uint32_t a, const void* in, size_t n) {
+    auto* p = static_cast<const uint8_t*>(in);
+    for (size_t i = 0; i < n; ++i) write8(uint32_t((a + i) & kAddressMask), p[i]);
+}
+
+void Memory::map_device(uint32_t begin, uint32_t end, MemoryDevice* device) {
+    windows_.push_back({begin, end, device});
+    device_floor_ = std::min(device_floor_, begin);
+}
+
+void Memory::unmap_devices() {
+    windows_.clear();
+    device_floor_ = kMemorySize;
+}
+
+}  // namespace platform
