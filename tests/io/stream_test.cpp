@@ -4,39 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <vector>
+
+#include "io/fake_handles.h"
 
 namespace io {
 namespace {
 
-class FakeHandles : public HandleIo {
-public:
-    bool write(uint16_t handle, const uint8_t* bytes, size_t n) override {
-        writes[handle].emplace_back(reinterpret_cast<const char*>(bytes), n);
-        return true;
-    }
-    long read(uint16_t, uint8_t* bytes, size_t n) override {
-        if (chunks.empty()) return 0;
-        std::string c = chunks.front();
-        chunks.erase(chunks.begin());
-        size_t k = std::min(n, c.size());
-        std::copy(c.begin(), c.begin() + long(k), bytes);
-        if (k < c.size()) chunks.insert(chunks.begin(), c.substr(k));
-        return long(k);
-    }
-    bool is_device(uint16_t handle) override { return devices[handle]; }
-
-    std::string all(uint16_t handle) {
-        std::string s;
-        for (auto& w : writes[handle]) s += w;
-        return s;
-    }
-    std::map<uint16_t, std::vector<std::string>> writes;
-    std::map<uint16_t, bool> devices;
-    std::vector<std::string> chunks;
-};
+using testing::FakeHandles;
 
 TEST(OutputStream, LineFeedGoesOutAfterCarriageReturn) {
     FakeHandles h;

@@ -1,0 +1,34 @@
+// The standard procedures of run-time control, over their parameter blocks:
+//   _saerror    0: address of the message
+//   _defpidreg  0: leading word, 2: PID register address, 6: line cell address
+//   _abort, _trace, Returncode: no operands (Returncode's result in AX)
+#include "control/control.h"
+
+#include "linker/emulated_text.h"
+#include "linker/param_block.h"
+
+namespace control {
+
+namespace {
+constexpr uint16_t kMessage = 0;
+constexpr uint16_t kPidRegister = 2;
+constexpr uint16_t kLineCell = 6;
+}  // namespace
+
+void Control::define_procedures(linker::ProcedureTable& table) {
+    table.define("_saerror", [this] {
+        const linker::ParamBlock block(machine_);
+        errors.saerror(linker::read_text(machine_.memory(), block.far(kMessage)));
+    });
+    table.define("_abort", [this] { errors.saerror("abort called"); });
+    table.define("_trace", [this] { tracer.trace(); });
+    table.define("_defpidreg", [this] {
+        const linker::ParamBlock block(machine_);
+        lifecycle.initialise(block.far(kPidRegister), block.far(kLineCell));
+    });
+    table.define("Returncode", [this] {
+        machine_.cpu().set(platform::cpu::AX, uint16_t(program.return_code()));
+    });
+}
+
+}  // namespace control

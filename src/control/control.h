@@ -1,0 +1,41 @@
+// The run-time control area as one object: the registered program, the
+// error context, initialisation and termination, the run-time error routine
+// and the debugger, and the standard procedures they serve.
+#pragma once
+
+#include "control/error_context.h"
+#include "control/lifecycle.h"
+#include "control/program.h"
+#include "control/run_time_error.h"
+#include "control/trace.h"
+#include "io/stream.h"
+#include "linker/procedure_table.h"
+#include "platform/machine.h"
+
+namespace control {
+
+class Control {
+public:
+    Control(platform::Machine& machine, io::StandardStreams& streams,
+            RunTimeError::EndProcess end_process)
+        : machine_(machine), program(machine.memory()), lifecycle(program),
+          errors(streams, program, context, lifecycle, std::move(end_process)),
+          tracer(machine, streams, program, errors) {}
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    // Attaches `_saerror`, `_abort`, `_trace`, `_defpidreg` and `Returncode`.
+    void define_procedures(linker::ProcedureTable& table);
+
+private:
+    platform::Machine& machine_;
+
+public:
+    Program program;
+    ErrorContext context;
+    Lifecycle lifecycle;
+    RunTimeError errors;
+    Tracer tracer;
+};
+
+}  // namespace control
