@@ -1,14 +1,32 @@
+// The CPU's state outside the interpreter proper: the flag word assembled
+// from its parts, the stack, interrupt entry and the run loop.
 #include "platform/cpu/cpu.h"
 
-#include <stdexcept>
+#include "platform/cpu/alu.h"
 
 namespace platform::cpu {
 
 Cpu::Cpu(Memory& memory, PortBus& ports, HostCalls& host_calls)
     : memory_(memory), ports_(ports), host_calls_(host_calls) {}
 
-uint16_t Cpu::flags() const { return uint16_t((flags_ & kFlagsDefined) | kFlagsFixedOn); }
-void Cpu::set_flags(uint16_t v) { flags_ = uint16_t((v & kFlagsDefined) | kFlagsFixedOn); }
+uint16_t Cpu::flags() const {
+    uint16_t f = uint16_t(control_ | kFlagsFixedOn | cf_ | af_ | (of_ << 11));
+    if (pf()) f |= PF;
+    if (zf()) f |= ZF;
+    if (sf()) f |= SF;
+    return f;
+}
+
+void Cpu::set_flags(uint16_t v) {
+    cf_ = v & CF;
+    of_ = (v >> 11) & 1;
+    af_ = v & AF;
+    parity_byte_ = (v & PF) ? 0 : 1;
+    const bool z = v & ZF;
+    const bool s = v & SF;
+    result_ = z ? (s ? 0x80000000u : 0u) : (s ? 0xFFFFFFFFu : 1u);
+    control_ = uint16_t(v & (TF | IF | DF));
+}
 
 void Cpu::push16(uint16_t v) {
     regs_[SP] = uint16_t(regs_[SP] - 2);
@@ -23,28 +41,45 @@ uint16_t Cpu::pop16() {
 
 void Cpu::interrupt(uint8_t n) {
     push16(flags());
-    flags_ = uint16_t(flags_ & ~(IF | TF));
+    control_ = uint16_t(control_ & ~(IF | TF));
     push16(sregs_[CS]);
     push16(ip_);
     ip_ = memory_.read16(0, uint16_t(n * 4));
     sregs_[CS] = memory_.read16(0, uint16_t(n * 4 + 2));
+    entered_interrupt_ = true;
+}
+
+// The single-step trap follows an instruction that began with TF set,
+// unless that instruction entered an interrupt itself (its handler then
+// starts with TF clear, and the trap would only repeat the entry).
+void Cpu::step() {
+    if (control_ & TF) [[unlikely]] {
+        entered_interrupt_ = false;
+        ++instructions_;
+        execute();
+        if (!entered_interrupt_) interrupt(1);
+        return;
+    }
+    ++instructions_;
+    execute();
 }
 
 StopReason Cpu::run(uint64_t max_instructions) {
-    for (uint64_t i = 0; i < max_instructions; ++i) {
+    halted_ = false;
+    attention_ = stop_requested_;
+    for (uint64_t left = max_instructions; left != 0; --left) {
         step();
-        if (stop_requested_) {
-            stop_requested_ = false;
-            return StopReason::Requested;
+        if (attention_) [[unlikely]] {
+            if (stop_requested_) {
+                stop_requested_ = false;
+                attention_ = halted_;
+                return StopReason::Requested;
+            }
+            attention_ = false;
+            return StopReason::Halted;
         }
-        if (halted_) return StopReason::Halted;
     }
     return StopReason::Budget;
-}
-
-void Cpu::step() {
-    // Placeholder until the interpreter lands: only host calls and RETF/IRET.
-    throw std::logic_error("8086 interpreter not built yet");
 }
 
 }  // namespace platform::cpu

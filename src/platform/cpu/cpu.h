@@ -1,6 +1,11 @@
 // The 8086 CPU: registers, flags, and the interpreter over the machine's
 // memory and port bus. Host calls (FE 38 lo hi) leave the interpreter for a
 // C++ routine and come back behind the four bytes.
+//
+// The arithmetic flags are kept in parts (carry, overflow, auxiliary carry,
+// the last result for zero and sign, the byte for parity) so that an ALU
+// instruction only stores its parts; flags() assembles the 8086 flag word
+// when someone asks for it.
 #pragma once
 
 #include <cstdint>
@@ -83,16 +88,21 @@ public:
     void interrupt(uint8_t n);
 
     // Executes until a stop is requested, HLT, or max_instructions have run.
-    // Exceptions thrown by host routines pass through; the registers then
-    // hold the state of the host call's moment.
+    // A CPU halted by an earlier run resumes behind its HLT. Exceptions
+    // thrown by host routines pass through; the registers then hold the
+    // state of the host call's moment.
     StopReason run(uint64_t max_instructions = UINT64_MAX);
-    // Executes one instruction (with its prefixes).
+    // Executes one instruction (with its prefixes), and the single-step
+    // trap behind it when TF was set.
     void step();
 
     // Asks run() to return after the current instruction. Each call of run()
     // consumes one request, so nested runs (a DOS child inside its parent's
     // exec) stop one level at a time.
-    void request_stop() { stop_requested_ = true; }
+    void request_stop() {
+        stop_requested_ = true;
+        attention_ = true;
+    }
     bool halted() const { return halted_; }
     void clear_halt() { halted_ = false; }
 
@@ -103,6 +113,67 @@ public:
     PortBus& ports() { return ports_; }
 
 private:
+    // A decoded ModRM byte; for memory operands seg:off is the address.
+    struct ModRM {
+        uint8_t mod;
+        uint8_t reg;
+        uint8_t rm;
+        uint16_t seg;
+        uint16_t off;
+        bool is_reg() const { return mod == 3; }
+    };
+
+    // One instruction with its prefixes (execute.cpp).
+    void execute();
+
+    // Instruction fetch and operands (decode.h).
+    uint8_t fetch8();
+    uint16_t fetch16();
+    ModRM decode_modrm();
+    uint8_t& reg8(uint8_t r);
+    uint8_t read_rm8(const ModRM& m);
+    uint16_t read_rm16(const ModRM& m);
+    void write_rm8(const ModRM& m, uint8_t v);
+    void write_rm16(const ModRM& m, uint16_t v);
+
+    // Arithmetic with flags (alu.h). T is uint8_t or uint16_t.
+    template <unsigned Op, typename T> T alu_op(T a, T b);
+    template <typename T> T alu(uint8_t op, T a, T b);
+    template <typename T> T add(T a, T b, uint32_t carry);
+    template <typename T> T sub(T a, T b, uint32_t borrow);
+    template <typename T> T logic(T r);
+    template <typename T> T inc(T a);
+    template <typename T> T dec(T a);
+    template <typename T> void set_result(T r);
+    bool zf() const;
+    bool sf() const;
+    bool pf() const;
+    bool condition(uint8_t cc) const;
+
+    // Groups and the less common instructions (groups.cpp, bcd.cpp).
+    template <typename T> T shift(uint8_t op, T v, unsigned count);
+    void group_shift(uint8_t opcode);
+    void group_unary8();
+    void group_unary16();
+    void group_fe();
+    void group_ff();
+    void daa();
+    void das();
+    void aaa();
+    void aas();
+    void aam(uint8_t base);
+    void aad(uint8_t base);
+    void divide_error();
+
+    // String instructions with their repeat prefixes (string_ops.cpp).
+    void string_op(uint8_t opcode);
+
+    // Far transfers shared by several opcodes.
+    void far_jump(uint16_t seg, uint16_t off) {
+        sregs_[CS] = seg;
+        ip_ = off;
+    }
+
     Memory& memory_;
     PortBus& ports_;
     HostCalls& host_calls_;
@@ -110,8 +181,26 @@ private:
     uint16_t regs_[8] = {};
     uint16_t sregs_[4] = {};
     uint16_t ip_ = 0;
-    uint16_t flags_ = kFlagsFixedOn;
 
+    // Flag parts. CF and OF are 0 or 1; AF is bit 4 of af_; ZF and SF come
+    // from result_ (the last result sign-extended to 32 bits, see alu.h);
+    // PF from the parity of parity_byte_. TF, IF and DF sit in control_ at
+    // their positions in the flag word.
+    uint32_t cf_ = 0;
+    uint32_t of_ = 0;
+    uint32_t af_ = 0;
+    uint32_t result_ = 1;
+    uint8_t parity_byte_ = 1;
+    uint16_t control_ = 0;
+
+    // Per-instruction prefix state: the segments that DS- and SS-based
+    // addresses use (changed by a segment override) and the repeat prefix.
+    uint8_t data_seg_ = DS;
+    uint8_t stack_seg_ = SS;
+    uint8_t repeat_ = 0;            // 0, 0xF2 (REPNE) or 0xF3 (REP/REPE)
+    bool entered_interrupt_ = false;  // this instruction entered an interrupt
+
+    bool attention_ = false;  // a stop request or HLT ends the run loop
     bool stop_requested_ = false;
     bool halted_ = false;
     uint64_t instructions_ = 0;

@@ -1,0 +1,85 @@
+// Instruction fetch and operand access for the interpreter: the ModRM byte,
+// effective addresses with their default segments, register and memory
+// operands. Included only by the interpreter's own files.
+#pragma once
+
+#include <bit>
+
+#include "platform/cpu/cpu.h"
+
+namespace platform::cpu {
+
+static_assert(std::endian::native == std::endian::little,
+              "byte registers are addressed inside the word registers");
+
+inline uint8_t Cpu::fetch8() {
+    uint8_t b = memory_.read8(linear(sregs_[CS], ip_));
+    ip_ = uint16_t(ip_ + 1);
+    return b;
+}
+
+inline uint16_t Cpu::fetch16() {
+    uint16_t lo = fetch8();
+    return uint16_t(lo | (fetch8() << 8));
+}
+
+// AL..BH map onto the low and high bytes of AX..BX.
+inline uint8_t& Cpu::reg8(uint8_t r) {
+    return reinterpret_cast<uint8_t*>(regs_)[((r & 3) << 1) | (r >> 2)];
+}
+
+inline Cpu::ModRM Cpu::decode_modrm() {
+    const uint8_t b = fetch8();
+    ModRM m{uint8_t(b >> 6), uint8_t((b >> 3) & 7), uint8_t(b & 7), 0, 0};
+    if (m.mod == 3) return m;
+    uint16_t off;
+    uint8_t seg = data_seg_;
+    switch (m.rm) {
+        case 0: off = uint16_t(regs_[BX] + regs_[SI]); break;
+        case 1: off = uint16_t(regs_[BX] + regs_[DI]); break;
+        case 2: off = uint16_t(regs_[BP] + regs_[SI]); seg = stack_seg_; break;
+        case 3: off = uint16_t(regs_[BP] + regs_[DI]); seg = stack_seg_; break;
+        case 4: off = regs_[SI]; break;
+        case 5: off = regs_[DI]; break;
+        case 6:
+            if (m.mod == 0) {
+                off = fetch16();
+            } else {
+                off = regs_[BP];
+                seg = stack_seg_;
+            }
+            break;
+        default: off = regs_[BX]; break;
+    }
+    if (m.mod == 1)
+        off = uint16_t(off + int8_t(fetch8()));
+    else if (m.mod == 2)
+        off = uint16_t(off + fetch16());
+    m.seg = sregs_[seg];
+    m.off = off;
+    return m;
+}
+
+inline uint8_t Cpu::read_rm8(const ModRM& m) {
+    return m.is_reg() ? reg8(m.rm) : memory_.read8(m.seg, m.off);
+}
+
+inline uint16_t Cpu::read_rm16(const ModRM& m) {
+    return m.is_reg() ? regs_[m.rm] : memory_.read16(m.seg, m.off);
+}
+
+inline void Cpu::write_rm8(const ModRM& m, uint8_t v) {
+    if (m.is_reg())
+        reg8(m.rm) = v;
+    else
+        memory_.write8(m.seg, m.off, v);
+}
+
+inline void Cpu::write_rm16(const ModRM& m, uint16_t v) {
+    if (m.is_reg())
+        regs_[m.rm] = v;
+    else
+        memory_.write16(m.seg, m.off, v);
+}
+
+}  // namespace platform::cpu
