@@ -1,0 +1,44 @@
+// The DOS's table of open files. A process's handle table (20 bytes in its
+// PSP) holds numbers into this table; handles duplicated or inherited by a
+// child share one entry, and so one host descriptor and one file position.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::dos {
+
+struct OpenFile {
+    int fd = -1;           // host descriptor
+    int stream = -1;       // 0, 1 or 2 for the host's standard streams, -1 for a file of the drive
+    bool device = false;   // a character device (terminal, pipe) rather than a regular file
+    uint8_t access = 0;    // 0 read, 1 write, 2 read and write
+    int references = 0;    // handle-table entries naming this entry
+    std::string name;      // host path relative to the drive, for messages
+    bool readable() const { return access == 0 || access == 2; }
+    bool writable() const { return access == 1 || access == 2; }
+};
+
+class FileTable {
+public:
+    static constexpr uint8_t kMaxEntries = 0xFE;  // FFh marks an unused handle
+
+    FileTable() = default;
+    ~FileTable();
+    FileTable(const FileTable&) = delete;
+    FileTable& operator=(const FileTable&) = delete;
+
+    // Adds an entry with one reference; returns its number, or -1 when full.
+    int add(const OpenFile& file);
+    OpenFile* get(uint8_t number);
+    void retain(uint8_t number);
+    // Drops one reference; the host descriptor of a file is closed with the
+    // last one (the host's standard streams stay open).
+    void release(uint8_t number);
+
+private:
+    std::vector<OpenFile> entries_;
+};
+
+}  // namespace platform::dos

@@ -1,0 +1,42 @@
+// The assembled PC: the machine (CPU, memory, ports) and the DOS, set up
+// from a PcConfig. The BIOS and the display adapter join here as members
+// constructed after the machine, so one Pc is one complete computer and
+// tests can build as many fresh ones as they like. Built into the
+// brindle_dos library (src/platform/dos/CMakeLists.txt globs this file).
+#pragma once
+
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+struct PcConfig {
+    // Host folder that is drive C: (BRINDLE_DRIVE_C; empty: the current folder).
+    std::string drive_c;
+    // Conventional memory in KiB (BRINDLE_MEMORY_KIB), 64 to 640.
+    unsigned memory_kib = 640;
+
+    // The settings from the BRINDLE_... environment variables; throws
+    // std::invalid_argument with a readable message for a bad value.
+    static PcConfig from_environment();
+};
+
+class Pc {
+public:
+    explicit Pc(const PcConfig& config);
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
+
+    Machine& machine() { return machine_; }
+    dos::Dos& dos() { return dos_; }
+    const PcConfig& config() const { return config_; }
+
+private:
+    PcConfig config_;
+    Machine machine_;
+    dos::Dos dos_;
+};
+
+}  // namespace platform
