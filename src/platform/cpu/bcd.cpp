@@ -6,19 +6,23 @@
 
 namespace platform::cpu {
 
+// DAA and DAS on the 8086: the low-digit step does not touch CF, and when
+// AF was set on entry the high-digit step looks for AL above 9Fh rather than
+// 99h.
+
 void Cpu::daa() {
     const uint8_t old_al = reg8(AL);
     const uint32_t old_cf = cf_;
+    const uint32_t old_af = af_;
     uint8_t al = old_al;
     cf_ = 0;
     if ((al & 0x0F) > 9 || af_) {
-        cf_ = old_cf | (al > 0xF9 ? 1u : 0u);
         al = uint8_t(al + 6);
         af_ = AF;
     } else {
         af_ = 0;
     }
-    if (old_al > 0x99 || old_cf) {
+    if (old_al > (old_af ? 0x9F : 0x99) || old_cf) {
         al = uint8_t(al + 0x60);
         cf_ = 1;
     }
@@ -29,16 +33,16 @@ void Cpu::daa() {
 void Cpu::das() {
     const uint8_t old_al = reg8(AL);
     const uint32_t old_cf = cf_;
+    const uint32_t old_af = af_;
     uint8_t al = old_al;
     cf_ = 0;
     if ((al & 0x0F) > 9 || af_) {
-        cf_ = old_cf | (al < 6 ? 1u : 0u);
         al = uint8_t(al - 6);
         af_ = AF;
     } else {
         af_ = 0;
     }
-    if (old_al > 0x99 || old_cf) {
+    if (old_al > (old_af ? 0x9F : 0x99) || old_cf) {
         al = uint8_t(al - 0x60);
         cf_ = 1;
     }

@@ -164,6 +164,8 @@ private:
     void aam(uint8_t base);
     void aad(uint8_t base);
     void divide_error();
+    template <typename T>
+    bool divide(uint32_t dividend, T divisor, bool is_signed, T& quotient, T& remainder);
 
     // String instructions with their repeat prefixes (string_ops.cpp).
     void string_op(uint8_t opcode);

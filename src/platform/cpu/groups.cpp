@@ -66,6 +66,43 @@ void Cpu::group_shift(uint8_t opcode) {
 
 void Cpu::divide_error() { interrupt(0); }
 
+// Division as the 8086's microcode does it, as far as anyone can see it:
+// the high half of the dividend is first compared with the divisor (a
+// subtraction whose flags stand when that ends in a divide error, divisor 0
+// included); IDIV divides the magnitudes and fails when the quotient does
+// not fit in T's positive half (so -80h and -8000h fail too), leaving the
+// flags of the last subtraction of the loop with CF clear. A REP prefix
+// before IDIV negates the quotient. Returns false after a divide error.
+template <typename T>
+bool Cpu::divide(uint32_t dividend, T divisor, bool is_signed, T& quotient, T& remainder) {
+    using Wide = uint32_t;
+    constexpr unsigned bits = kBits<T>;
+    constexpr Wide wide_top = Wide(1) << (2 * bits - 1);
+    constexpr Wide wide_mask = bits == 8 ? 0xFFFF : 0xFFFFFFFF;
+    const bool dividend_negative = is_signed && (dividend & wide_top);
+    const bool divisor_negative = is_signed && (divisor >> (bits - 1));
+    const Wide a = dividend_negative ? Wide(-dividend) & wide_mask : dividend;
+    const T d = divisor_negative ? T(-divisor) : divisor;
+    const T high = T(a >> bits);
+    if (high >= d) {
+        sub<T>(high, d, 0);
+        divide_error();
+        return false;
+    }
+    Wide q = a / d;
+    const Wide r = a % d;
+    if (is_signed && (q >> (bits - 1))) {
+        sub<T>(T((q & 1) ? r + d : r), d, 0);
+        cf_ = 0;
+        divide_error();
+        return false;
+    }
+    const bool negate = is_signed && ((dividend_negative != divisor_negative) != (repeat_ != 0));
+    quotient = T(negate ? Wide(-q) : q);
+    remainder = T(dividend_negative ? Wide(-r) : r);
+    return true;
+}
+
 void Cpu::group_unary8() {
     const ModRM m = decode_modrm();
     switch (m.reg) {
@@ -86,22 +123,12 @@ void Cpu::group_unary8() {
             set_result(uint8_t(r >> 8));
             break;
         }
-        case 6: {
-            const uint8_t d = read_rm8(m);
-            const uint16_t a = regs_[AX];
-            if (d == 0 || a / d > 0xFF) return divide_error();
-            reg8(AL) = uint8_t(a / d);
-            reg8(AH) = uint8_t(a % d);
-            break;
-        }
         default: {
-            const int8_t d = int8_t(read_rm8(m));
-            const int32_t a = int16_t(regs_[AX]);
-            if (d == 0) return divide_error();
-            const int32_t q = a / d;
-            if (q > 127 || q < -127) return divide_error();
-            reg8(AL) = uint8_t(q);
-            reg8(AH) = uint8_t(a % d);
+            const uint8_t d = read_rm8(m);
+            uint8_t q, r;
+            if (!divide<uint8_t>(regs_[AX], d, m.reg == 7, q, r)) return;
+            reg8(AL) = q;
+            reg8(AH) = r;
             break;
         }
     }
@@ -129,22 +156,13 @@ void Cpu::group_unary16() {
             set_result(uint16_t(uint32_t(r) >> 16));
             break;
         }
-        case 6: {
-            const uint16_t d = read_rm16(m);
-            const uint32_t a = (uint32_t(regs_[DX]) << 16) | regs_[AX];
-            if (d == 0 || a / d > 0xFFFF) return divide_error();
-            regs_[AX] = uint16_t(a / d);
-            regs_[DX] = uint16_t(a % d);
-            break;
-        }
         default: {
-            const int32_t d = int16_t(read_rm16(m));
-            const int64_t a = int32_t((uint32_t(regs_[DX]) << 16) | regs_[AX]);
-            if (d == 0) return divide_error();
-            const int64_t q = a / d;
-            if (q > 32767 || q < -32767) return divide_error();
-            regs_[AX] = uint16_t(q);
-            regs_[DX] = uint16_t(a % d);
+            const uint16_t d = read_rm16(m);
+            uint16_t q, r;
+            if (!divide<uint16_t>((uint32_t(regs_[DX]) << 16) | regs_[AX], d, m.reg == 7, q, r))
+                return;
+            regs_[AX] = q;
+            regs_[DX] = r;
             break;
         }
     }
@@ -199,8 +217,12 @@ void Cpu::group_ff() {
             break;
         }
         default: {
-            const uint16_t v = read_rm16(m);
-            push16(v);
+            // As with PUSH SP, the register form pushes SP after it moved.
+            if (m.is_reg() && m.rm == SP) {
+                push16(uint16_t(regs_[SP] - 2));
+                break;
+            }
+            push16(read_rm16(m));
             break;
         }
     }
