@@ -1,0 +1,79 @@
+// Chunk transfer: object bytes between emulated memory and the heap file,
+// found through the index, every operation logged.
+#include <cstdio>
+
+#include "store/store.h"
+
+namespace store {
+
+void Store::log_transfer(const char* name, uint16_t serial, uint16_t size) {
+    char line[48];
+    std::snprintf(line, sizeof line, "%s\n%x size=%x ", name, unsigned(serial), unsigned(size));
+    log(line);
+}
+
+void Store::putchunk(uint32_t entry, uint32_t data, uint16_t size) {
+    // The second pass, after the insertion of a new record, must find it.
+    for (int pass = 0;; ++pass) {
+        Pid pid = Pid::read(m_, entry);
+        log_transfer("putchunk", pid.serial(), size);
+        Record record;
+        int32_t position = 0;
+        if (findentry(pid, record, position)) {
+            transfer_.resize(size);
+            m_.read_block(data, transfer_.data(), size);
+            uint32_t written;
+            if (record.size() == size) {
+                written = heap_.write_at(uint32_t(record.where()), transfer_.data(), size);
+            } else {
+                record.set_where(int32_t(heap_.length()));
+                written = heap_.append(transfer_.data(), size) ? size : 0;
+            }
+            if (written < size) chunkerror("write to heapfile failed");
+            record.set_size(size);
+            writeentry(position, record);
+            return;
+        }
+        if (pass > 0) chunkerror("index chain damaged");
+        Record templ;
+        m_.read_block(entry, templ.bytes.data(), kEntrySize);
+        insertentry(templ, 0);
+    }
+}
+
+void Store::getchunk(const Pid& pid, uint32_t buffer, uint16_t size) {
+    log_transfer("getchunk", pid.serial(), size);
+    Record record;
+    int32_t position = 0;
+    if (!findentry(pid, record, position)) chunkerror("illegal pid ");
+    if (record.size() != size) chunkerror("Obj size inconsistent");
+    transfer_.resize(size);
+    switch (heap_.read(uint32_t(record.where()), transfer_.data(), size)) {
+        case HeapCache::ReadStatus::SeekFailed: chunkerror("seek in heapfile failed");
+        case HeapCache::ReadStatus::Short: chunkerror("read from heapfile failed");
+        case HeapCache::ReadStatus::Ok: break;
+    }
+    m_.write_block(buffer, transfer_.data(), size);
+}
+
+int Store::diskentry(const Pid& pid, Record& record) {
+    log("diskentry\n");
+    int32_t position = 0;
+    if (!findentry(pid, record, position)) {
+        files_.streams().out("\nbad pid\n");
+        printpid(pid);
+        files_.streams().out("\n");
+        chunkerror("illegal pid fault");
+    }
+    return 1;
+}
+
+uint16_t Store::chunksz(const Pid& pid) {
+    log("chunksz\n");
+    Record record;
+    int32_t position = 0;
+    if (!findentry(pid, record, position)) return 0;
+    return record.size();
+}
+
+}  // namespace store

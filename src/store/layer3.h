@@ -1,0 +1,115 @@
+// Layer 3 of the persistent store: between the object heap, which works on
+// objects in memory through the PID table, and layer 2, which keeps their
+// bytes on disk.
+//
+//   faultin    brings a stored object into memory under its PID
+//   collect    the collector of in-memory objects (mode 175: the final
+//              collection, which scans neither the stack nor the save area)
+//   stabilise  writes every live object to the store, frees all object
+//              memory and empties the PID table
+//
+// Layer 3 is the memory block manager's Reclaimer: any claimblock may run a
+// collection or a stabilisation. See docs/objects.md for the collector's
+// invariants.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "memory/blocks.h"
+#include "memory/services.h"
+#include "memory/store_error.h"
+#include "platform/memory.h"
+#include "store/layer3_roots.h"
+#include "store/pid.h"
+#include "store/pid_filter.h"
+#include "store/pid_table.h"
+#include "store/store.h"
+
+namespace store {
+
+constexpr uint16_t kFinalCollection = 175;
+
+// The object heap's `makeobject`, which faultin uses to make the object
+// under its PID before reading its bytes in.
+class ObjectMaker {
+public:
+    virtual ~ObjectMaker() = default;
+    // Nonzero on success; ends the program itself on a bad size or no memory.
+    virtual bool makeobject(const Pid& pid, uint16_t size, uint8_t attr, uint8_t mask,
+                            uint8_t flags) = 0;
+};
+
+class Layer3 : public memory::Reclaimer {
+public:
+    // Sets itself as the reclaimer of `blocks` for its lifetime.
+    Layer3(platform::Memory& m, memory::Blocks& blocks, PidTable& table, Store& store,
+           memory::StoreError& errors, const StackRoots& stack);
+    ~Layer3() override;
+    Layer3(const Layer3&) = delete;
+    Layer3& operator=(const Layer3&) = delete;
+
+    void set_object_maker(ObjectMaker& maker) { maker_ = &maker; }
+    // The save area's extent: the lowest and the highest candidate position
+    // (the 16 bytes at `high` belong to the range). Recorded by heapinit.
+    void set_save_area(uint32_t low, uint32_t high) {
+        save_low_ = low;
+        save_high_ = high;
+        save_known_ = true;
+    }
+
+    void faultin(const Pid& pid);
+    void collect(uint16_t mode) override;
+    void stabilise() override;
+
+    // Marks every object whose PID occurs in a root range; every position
+    // from low up to and including high is a candidate.
+    void keepblock(uint32_t low, uint32_t high);
+    // Marks one entry as reached; its object is scanned if it has haspids.
+    void keepentry(platform::FarPtr entry);
+
+    [[noreturn]] void storeerror(std::string_view message) { errors_.storeerror(message); }
+
+    // Counters for benchmarks and tests.
+    struct Counters {
+        uint64_t collections = 0;
+        uint64_t stabilisations = 0;
+        uint64_t faultins = 0;
+        uint64_t bytes_scanned = 0;
+    };
+    const Counters& counters() const { return counters_; }
+
+private:
+    void mark(platform::FarPtr entry);
+    void drain();
+    void scan(const uint8_t* bytes, uint32_t length, uint32_t last_candidate);
+    void scan_range(uint32_t low, uint32_t last_candidate);
+    void release_object(platform::FarPtr entry, uint8_t flags);
+    void recover_interrupted();
+
+    platform::Memory& m_;
+    memory::Blocks& blocks_;
+    PidTable& table_;
+    Store& store_;
+    memory::StoreError& errors_;
+    const StackRoots& stack_;
+    ObjectMaker* maker_ = nullptr;
+
+    uint32_t save_low_ = 0;
+    uint32_t save_high_ = 0;
+    bool save_known_ = false;
+
+    PidFilter filter_;
+    std::vector<platform::FarPtr> work_;  // reached objects still to scan
+    std::vector<uint8_t> copy_;           // a range outside plain RAM, copied out
+    // While a collection or a stabilisation runs: the entries whose memory
+    // it has released but that are still in the table. A run-time error
+    // inside it runs the termination, which re-enters here and must neither
+    // scan nor write those again.
+    bool busy_ = false;
+    std::vector<platform::FarPtr> released_;
+    Counters counters_;
+};
+
+}  // namespace store

@@ -1,0 +1,146 @@
+// The PID table over entries in emulated memory.
+#include "store/pid_table.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace store {
+
+namespace {
+constexpr platform::FarPtr kNull{};
+}
+
+void PidTable::pidtableinit() {
+    heads_.fill(kNull);
+    cursor_bucket_ = 0;
+    cursor_ = kNull;
+    index_.clear();
+    entries_ = 0;
+}
+
+platform::FarPtr PidTable::walk(int bucket, const Pid& pid) const {
+    for (platform::FarPtr p = heads_[bucket]; p != kNull; p = entry(p).chain())
+        if (entry(p).holds(pid)) return p;
+    return kNull;
+}
+
+platform::FarPtr PidTable::pidlookup(const Pid& pid) const {
+    auto it = index_.find(pid);
+    if (it == index_.end()) return kNull;
+    return it->second.first;
+}
+
+platform::FarPtr PidTable::pidinsert(const Pid& pid) {
+    int bucket = bucket_of(pid);
+    // The block request may collect or write everything out; the bucket's
+    // head is read only afterwards.
+    platform::FarPtr block = blocks_.claimblock(kEntrySize);
+    for (uint32_t i = 0; i < kEntrySize; ++i) m_.write8(block.seg, uint16_t(block.off + i), 0);
+    pid.write(m_, block.address());
+    EntryRef e = entry(block);
+    e.set_chain(heads_[bucket]);
+    heads_[bucket] = block;
+    e.set_flags(0);
+    Known& k = index_[pid];
+    k.first = block;
+    ++k.count;
+    ++entries_;
+    return block;
+}
+
+bool PidTable::pidfirst(platform::FarPtr& out) {
+    cursor_bucket_ = 0;
+    cursor_ = heads_[0];
+    while (cursor_ == kNull && cursor_bucket_ < kPidBuckets - 1) cursor_ = heads_[++cursor_bucket_];
+    out = cursor_;
+    return cursor_ != kNull;
+}
+
+bool PidTable::pidnext(platform::FarPtr& out) {
+    if (cursor_ != kNull) cursor_ = entry(cursor_).chain();
+    while (cursor_ == kNull && cursor_bucket_ < kPidBuckets - 1) cursor_ = heads_[++cursor_bucket_];
+    out = cursor_;
+    return cursor_ != kNull;
+}
+
+void PidTable::forget(const Pid& pid, platform::FarPtr unlinked, int bucket) {
+    auto it = index_.find(pid);
+    if (it == index_.end()) return;
+    if (--it->second.count == 0) {
+        index_.erase(it);
+    } else if (it->second.first == unlinked) {
+        it->second.first = walk(bucket, pid);
+    }
+    --entries_;
+}
+
+void PidTable::pidpurge() {
+    for (int b = 0; b < kPidBuckets; ++b) {
+        platform::FarPtr previous = kNull;  // null: the link is the bucket head
+        platform::FarPtr p = heads_[b];
+        while (p != kNull) {
+            EntryRef e = entry(p);
+            platform::FarPtr next = e.chain();
+            if (e.flags() & kFlagDead) {
+                if (previous == kNull)
+                    heads_[b] = next;
+                else
+                    entry(previous).set_chain(next);
+                forget(e.pid(), p, b);
+                blocks_.dosfreeseg(p);
+            } else {
+                previous = p;
+            }
+            p = next;
+        }
+    }
+}
+
+void PidTable::pidclear() {
+    std::vector<platform::FarPtr> chain;
+    for (int b = 0; b < kPidBuckets; ++b) {
+        chain.clear();
+        for (platform::FarPtr p = heads_[b]; p != kNull; p = entry(p).chain()) chain.push_back(p);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) blocks_.dosfreeseg(*it);
+        heads_[b] = kNull;
+    }
+    index_.clear();
+    entries_ = 0;
+    cursor_ = kNull;
+}
+
+void PidTable::printpids() {
+    streams_.out("pids are:-\n");
+    platform::FarPtr p;
+    for (bool more = pidfirst(p); more; more = pidnext(p)) {
+        EntryRef e = entry(p);
+        platform::FarPtr where = e.where();
+        char line[64];
+        std::snprintf(line, sizeof line, " size %x @%x:%x %x\n", unsigned(e.size()),
+                      unsigned(where.seg), unsigned(where.off), unsigned(e.flags()));
+        streams_.out(pidtext(e.pid()) + line);
+    }
+}
+
+bool PidTable::index_agrees() const {
+    size_t walked = 0;
+    std::unordered_map<Pid, Known, PidHash> seen;
+    for (int b = 0; b < kPidBuckets; ++b) {
+        for (platform::FarPtr p = heads_[b]; p != kNull; p = entry(p).chain()) {
+            Pid pid = entry(p).pid();
+            if (bucket_of(pid) != b) return false;
+            Known& k = seen[pid];
+            if (k.count++ == 0) k.first = p;
+            ++walked;
+        }
+    }
+    if (walked != entries_ || seen.size() != index_.size()) return false;
+    for (const auto& [pid, k] : seen) {
+        auto it = index_.find(pid);
+        if (it == index_.end() || it->second.count != k.count || it->second.first != k.first)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace store
