@@ -1,0 +1,134 @@
+// The object heap over the PID table and layer 3.
+#include "objects/heap.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "objects/save_area.h"
+
+namespace objects {
+
+Heap::Heap(platform::Memory& m, memory::Blocks& blocks, store::PidTable& table,
+           store::Store& store, store::Layer3& layer3, memory::StoreError& errors,
+           memory::StdStreams& streams)
+    : m_(m), blocks_(blocks), table_(table), store_(store), layer3_(layer3), errors_(errors),
+      streams_(streams) {
+    layer3_.set_object_maker(*this);
+}
+
+platform::FarPtr Heap::resolve(const store::Pid& pid) {
+    platform::FarPtr e = table_.pidlookup(pid);
+    if (e != platform::FarPtr{}) return e;
+    layer3_.faultin(pid);
+    e = table_.pidlookup(pid);
+    if (e == platform::FarPtr{}) layer3_.storeerror(" obj alloc failed ");
+    return e;
+}
+
+void Heap::newobject(uint16_t size, bool haspids, uint32_t out) {
+    if (first_use_) heapinit();
+    store_.newpid().write(m_, out);
+    // Read back from `out`: the PID lives there, not here, across the
+    // block requests makeobject makes.
+    makeobject(pid_at(out), size, 0, kNewAttrMask, haspids ? store::kFlagHaspids : 0);
+}
+
+bool Heap::makeobject(const store::Pid& pid, uint16_t size, uint8_t attr, uint8_t mask,
+                      uint8_t flags) {
+    if (size == 0 || size > kMaxObjectSize) {
+        streams_.out("size = " + std::to_string(size) + " ");
+        errors_.storeerror(" illegal object size");
+    }
+    const platform::FarPtr block = blocks_.claimblock(size);
+    // pidinsert may collect: the new block is not in the table yet, so it
+    // is neither scanned nor freed by that collection.
+    const platform::FarPtr e = table_.pidinsert(pid);
+    m_.write16(e.seg, uint16_t(e.off + store::kEntrySizeField), size);
+    m_.write_far(e.seg, uint16_t(e.off + store::kEntryWhere), block);
+    pid.write(m_, e.address());
+    m_.write8(e.seg, uint16_t(e.off + store::kEntryAttr), attr);
+    m_.write8(e.seg, uint16_t(e.off + store::kEntryAttrmask), mask);
+    m_.write8(e.seg, uint16_t(e.off + store::kEntryFlags), flags);
+    std::fill_n(m_.ram() + block.address(), size, uint8_t(0));
+    return true;
+}
+
+void Heap::getattr(uint32_t object, uint32_t out) {
+    m_.write8(out, attribute(pid_at(object)));
+    m_.write8(out + 1, 0);
+}
+
+uint8_t Heap::attribute(const store::Pid& pid) {
+    const platform::FarPtr e = resolve(pid);
+    return m_.read8(e.seg, uint16_t(e.off + store::kEntryAttr));
+}
+
+void Heap::setattr(uint32_t object, uint32_t inout) {
+    m_.write8(inout, setattr(pid_at(object), m_.read8(inout)));
+}
+
+uint8_t Heap::setattr(const store::Pid& pid, uint8_t value) {
+    const platform::FarPtr e = resolve(pid);
+    const uint8_t old = m_.read8(e.seg, uint16_t(e.off + store::kEntryAttr));
+    const uint8_t mask = m_.read8(e.seg, uint16_t(e.off + store::kEntryAttrmask));
+    m_.write8(e.seg, uint16_t(e.off + store::kEntryAttr), uint8_t(value & mask));
+    return old;
+}
+
+void Heap::makeroot(const store::Pid& pid) {
+    store::EntryRef e = entry(resolve(pid));
+    e.set_flags(uint8_t(e.flags() | store::kFlagRoot));
+}
+
+uint8_t Heap::flags(const store::Pid& pid) { return entry(resolve(pid)).flags(); }
+
+void Heap::readpid(uint16_t offset, uint32_t object, uint32_t out) {
+    readbytes(store::kPidSize, offset, out, object);
+}
+
+void Heap::writepid(uint16_t offset, uint32_t object, uint32_t in) {
+    writebytes(store::kPidSize, offset, object, in);
+}
+
+void Heap::writebytes(uint16_t count, uint16_t offset, uint32_t object, uint32_t source) {
+    // Resolving may fault the object in (a block request): the source is
+    // read only afterwards.
+    const uint32_t at = objaddr(object).address() + offset;
+    copy(source, at, count);
+}
+
+void Heap::readbytes(uint16_t count, uint16_t offset, uint32_t destination, uint32_t object) {
+    const uint32_t at = objaddr(object).address() + offset;
+    copy(at, destination, count);
+}
+
+void Heap::copy(uint32_t from, uint32_t to, uint16_t count) {
+    // Through a buffer, so overlapping ranges copy as a whole.
+    std::vector<uint8_t> bytes(count);
+    m_.read_block(from, bytes.data(), count);
+    m_.write_block(to, bytes.data(), count);
+}
+
+void Heap::write_host(const store::Pid& pid, uint16_t offset, const void* source, uint16_t count) {
+    m_.write_block(objaddr(pid).address() + offset, source, count);
+}
+
+void Heap::read_host(const store::Pid& pid, uint16_t offset, void* destination, uint16_t count) {
+    m_.read_block(objaddr(pid).address() + offset, destination, count);
+}
+
+void Heap::heapinit() {
+    if (save_area_) layer3_.set_save_area(save_area_->low(), save_area_->high());
+    first_use_ = false;
+    store_.seedpids();
+    table_.pidtableinit();
+}
+
+void Heap::heapend() {
+    layer3_.collect(store::kFinalCollection);
+    layer3_.stabilise();
+    table_.pidclear();
+}
+
+}  // namespace objects
