@@ -34,6 +34,8 @@ int Store::findentry(const Pid& pid, Record& record, int32_t& position) {
     int32_t buckets = header_.bucketcount();
     if (buckets == 0) return 0;
     int32_t p = bucket_position(pid, buckets);
+    // A slot beyond the end of a short file reads as free.
+    record = Record::free_slot();
     readentry(p, record);
     // A chain of a sound index visits each record at most once; the limit
     // only ends the walk of a damaged one.
@@ -55,7 +57,7 @@ void Store::insertentry(const Record& templ, uint16_t size) {
 }
 
 void Store::insert_record(const Record& templ, uint16_t size) {
-    Record record;
+    Record record = Record::free_slot();
     int32_t p = bucket_position(templ.pid(), header_.bucketcount());
     readentry(p, record);
     if (!record.dead()) {
