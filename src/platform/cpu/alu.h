@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/cpu/cpu.h"
+#include "platform/cpu/decode.h"
 
 namespace platform::cpu {
 
@@ -21,16 +22,16 @@ inline constexpr std::array<bool, 256> kEvenParity = [] {
 
 template <typename T> constexpr unsigned kBits = sizeof(T) * 8;
 
-template <typename T> inline void Cpu::set_result(T r) {
+template <typename T> CPU_INLINE void Cpu::set_result(T r) {
     result_ = uint32_t(int32_t(std::make_signed_t<T>(r)));
     parity_byte_ = uint8_t(r);
 }
 
-inline bool Cpu::zf() const { return (result_ << 1) == 0; }
-inline bool Cpu::sf() const { return (result_ >> 31) != 0; }
-inline bool Cpu::pf() const { return kEvenParity[parity_byte_]; }
+CPU_INLINE bool Cpu::zf() const { return (result_ << 1) == 0; }
+CPU_INLINE bool Cpu::sf() const { return (result_ >> 31) != 0; }
+CPU_INLINE bool Cpu::pf() const { return kEvenParity[parity_byte_]; }
 
-template <typename T> inline T Cpu::add(T a, T b, uint32_t carry) {
+template <typename T> CPU_INLINE T Cpu::add(T a, T b, uint32_t carry) {
     const uint32_t wide = uint32_t(a) + b + carry;
     const T r = T(wide);
     cf_ = (wide >> kBits<T>) & 1;
@@ -40,7 +41,7 @@ template <typename T> inline T Cpu::add(T a, T b, uint32_t carry) {
     return r;
 }
 
-template <typename T> inline T Cpu::sub(T a, T b, uint32_t borrow) {
+template <typename T> CPU_INLINE T Cpu::sub(T a, T b, uint32_t borrow) {
     const uint32_t wide = uint32_t(a) - b - borrow;
     const T r = T(wide);
     cf_ = (wide >> kBits<T>) & 1;
@@ -50,7 +51,7 @@ template <typename T> inline T Cpu::sub(T a, T b, uint32_t borrow) {
     return r;
 }
 
-template <typename T> inline T Cpu::logic(T r) {
+template <typename T> CPU_INLINE T Cpu::logic(T r) {
     cf_ = 0;
     of_ = 0;
     af_ = 0;
@@ -59,14 +60,14 @@ template <typename T> inline T Cpu::logic(T r) {
 }
 
 // INC and DEC leave CF alone.
-template <typename T> inline T Cpu::inc(T a) {
+template <typename T> CPU_INLINE T Cpu::inc(T a) {
     const uint32_t carry = cf_;
     const T r = add<T>(a, 1, 0);
     cf_ = carry;
     return r;
 }
 
-template <typename T> inline T Cpu::dec(T a) {
+template <typename T> CPU_INLINE T Cpu::dec(T a) {
     const uint32_t carry = cf_;
     const T r = sub<T>(a, 1, 0);
     cf_ = carry;
@@ -75,7 +76,7 @@ template <typename T> inline T Cpu::dec(T a) {
 
 // The eight ALU operations in their opcode order: ADD OR ADC SBB AND SUB XOR CMP.
 // CMP returns its first operand so that callers may store unconditionally.
-template <unsigned Op, typename T> inline T Cpu::alu_op(T a, T b) {
+template <unsigned Op, typename T> CPU_INLINE T Cpu::alu_op(T a, T b) {
     if constexpr (Op == 0) return add<T>(a, b, 0);
     if constexpr (Op == 1) return logic<T>(T(a | b));
     if constexpr (Op == 2) return add<T>(a, b, cf_);
@@ -89,7 +90,7 @@ template <unsigned Op, typename T> inline T Cpu::alu_op(T a, T b) {
     }
 }
 
-template <typename T> inline T Cpu::alu(uint8_t op, T a, T b) {
+template <typename T> CPU_INLINE T Cpu::alu(uint8_t op, T a, T b) {
     switch (op & 7) {
         case 0: return alu_op<0, T>(a, b);
         case 1: return alu_op<1, T>(a, b);
@@ -103,7 +104,7 @@ template <typename T> inline T Cpu::alu(uint8_t op, T a, T b) {
 }
 
 // Conditions in the order of the Jcc opcodes 70h-7Fh.
-inline bool Cpu::condition(uint8_t cc) const {
+CPU_INLINE bool Cpu::condition(uint8_t cc) const {
     bool r;
     switch (cc >> 1) {
         case 0: r = of_ != 0; break;

@@ -49,27 +49,15 @@ void Cpu::interrupt(uint8_t n) {
     entered_interrupt_ = true;
 }
 
-// The single-step trap follows an instruction that began with TF set,
-// unless that instruction entered an interrupt itself (its handler then
-// starts with TF clear, and the trap would only repeat the entry).
-void Cpu::step() {
-    if (control_ & TF) [[unlikely]] {
-        entered_interrupt_ = false;
-        ++instructions_;
-        execute();
-        if (!entered_interrupt_) interrupt(1);
-        return;
-    }
-    ++instructions_;
-    execute();
-}
+void Cpu::step() { execute(1); }
 
 StopReason Cpu::run(uint64_t max_instructions) {
     halted_ = false;
     attention_ = stop_requested_;
-    for (uint64_t left = max_instructions; left != 0; --left) {
-        step();
-        if (attention_) [[unlikely]] {
+    uint64_t left = max_instructions;
+    while (left != 0) {
+        left = execute(left);
+        if (attention_) {
             if (stop_requested_) {
                 stop_requested_ = false;
                 attention_ = halted_;

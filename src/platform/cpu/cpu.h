@@ -123,13 +123,15 @@ private:
         bool is_reg() const { return mod == 3; }
     };
 
-    // One instruction with its prefixes (execute.cpp).
-    void execute();
+    // Executes up to `budget` instructions, each with its prefixes and its
+    // single-step trap, and stops early behind an instruction that set
+    // attention_. Returns the budget left (execute.cpp).
+    uint64_t execute(uint64_t budget);
 
     // Instruction fetch and operands (decode.h).
-    uint8_t fetch8();
-    uint16_t fetch16();
-    ModRM decode_modrm();
+    uint8_t fetch8(uint16_t& ip);
+    uint16_t fetch16(uint16_t& ip);
+    ModRM decode_modrm(uint16_t& ip);
     uint8_t& reg8(uint8_t r);
     uint8_t read_rm8(const ModRM& m);
     uint16_t read_rm16(const ModRM& m);

@@ -9,27 +9,33 @@
 
 namespace platform::cpu {
 
+// The interpreter's helpers must melt into the decode switch; left to
+// itself the compiler keeps them out of line in so large a function.
+#define CPU_INLINE [[gnu::always_inline]] inline
+
 static_assert(std::endian::native == std::endian::little,
               "byte registers are addressed inside the word registers");
 
-inline uint8_t Cpu::fetch8() {
-    uint8_t b = memory_.read8(linear(sregs_[CS], ip_));
-    ip_ = uint16_t(ip_ + 1);
+// The fetch helpers advance the IP they are given: the interpreter's loop
+// keeps IP in a local variable, the out-of-line instructions use ip_.
+CPU_INLINE uint8_t Cpu::fetch8(uint16_t& ip) {
+    uint8_t b = memory_.read8(linear(sregs_[CS], ip));
+    ip = uint16_t(ip + 1);
     return b;
 }
 
-inline uint16_t Cpu::fetch16() {
-    uint16_t lo = fetch8();
-    return uint16_t(lo | (fetch8() << 8));
+CPU_INLINE uint16_t Cpu::fetch16(uint16_t& ip) {
+    uint16_t lo = fetch8(ip);
+    return uint16_t(lo | (fetch8(ip) << 8));
 }
 
 // AL..BH map onto the low and high bytes of AX..BX.
-inline uint8_t& Cpu::reg8(uint8_t r) {
+CPU_INLINE uint8_t& Cpu::reg8(uint8_t r) {
     return reinterpret_cast<uint8_t*>(regs_)[((r & 3) << 1) | (r >> 2)];
 }
 
-inline Cpu::ModRM Cpu::decode_modrm() {
-    const uint8_t b = fetch8();
+CPU_INLINE Cpu::ModRM Cpu::decode_modrm(uint16_t& ip) {
+    const uint8_t b = fetch8(ip);
     ModRM m{uint8_t(b >> 6), uint8_t((b >> 3) & 7), uint8_t(b & 7), 0, 0};
     if (m.mod == 3) return m;
     uint16_t off;
@@ -43,7 +49,7 @@ inline Cpu::ModRM Cpu::decode_modrm() {
         case 5: off = regs_[DI]; break;
         case 6:
             if (m.mod == 0) {
-                off = fetch16();
+                off = fetch16(ip);
             } else {
                 off = regs_[BP];
                 seg = stack_seg_;
@@ -52,30 +58,30 @@ inline Cpu::ModRM Cpu::decode_modrm() {
         default: off = regs_[BX]; break;
     }
     if (m.mod == 1)
-        off = uint16_t(off + int8_t(fetch8()));
+        off = uint16_t(off + int8_t(fetch8(ip)));
     else if (m.mod == 2)
-        off = uint16_t(off + fetch16());
+        off = uint16_t(off + fetch16(ip));
     m.seg = sregs_[seg];
     m.off = off;
     return m;
 }
 
-inline uint8_t Cpu::read_rm8(const ModRM& m) {
+CPU_INLINE uint8_t Cpu::read_rm8(const ModRM& m) {
     return m.is_reg() ? reg8(m.rm) : memory_.read8(m.seg, m.off);
 }
 
-inline uint16_t Cpu::read_rm16(const ModRM& m) {
+CPU_INLINE uint16_t Cpu::read_rm16(const ModRM& m) {
     return m.is_reg() ? regs_[m.rm] : memory_.read16(m.seg, m.off);
 }
 
-inline void Cpu::write_rm8(const ModRM& m, uint8_t v) {
+CPU_INLINE void Cpu::write_rm8(const ModRM& m, uint8_t v) {
     if (m.is_reg())
         reg8(m.rm) = v;
     else
         memory_.write8(m.seg, m.off, v);
 }
 
-inline void Cpu::write_rm16(const ModRM& m, uint16_t v) {
+CPU_INLINE void Cpu::write_rm16(const ModRM& m, uint16_t v) {
     if (m.is_reg())
         regs_[m.rm] = v;
     else

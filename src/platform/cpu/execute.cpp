@@ -10,374 +10,459 @@ namespace platform::cpu {
 
 // The ALU block 00h-3Fh: for each operation six forms, r/m8,r8 / r/m16,r16 /
 // r8,r/m8 / r16,r/m16 / AL,imm8 / AX,imm16.
-#define ALU_FORMS(OP)                                                  \
-    case OP * 8 + 0: {                                                 \
-        const ModRM m = decode_modrm();                                \
-        const uint8_t r = alu_op<OP, uint8_t>(read_rm8(m), reg8(m.reg)); \
-        if (OP != 7) write_rm8(m, r);                                  \
-        break;                                                         \
+#define ALU_FORMS(K, L0, L1, L2, L3, L4, L5)                                                \
+    OP(L0) {                                                 \
+        const ModRM m = decode_modrm(ip);                                \
+        const uint8_t r = alu_op<K, uint8_t>(read_rm8(m), reg8(m.reg)); \
+        if (K != 7) write_rm8(m, r);                                  \
+        NEXT;                                                         \
     }                                                                  \
-    case OP * 8 + 1: {                                                 \
-        const ModRM m = decode_modrm();                                \
-        const uint16_t r = alu_op<OP, uint16_t>(read_rm16(m), regs_[m.reg]); \
-        if (OP != 7) write_rm16(m, r);                                 \
-        break;                                                         \
+    OP(L1) {                                                 \
+        const ModRM m = decode_modrm(ip);                                \
+        const uint16_t r = alu_op<K, uint16_t>(read_rm16(m), regs_[m.reg]); \
+        if (K != 7) write_rm16(m, r);                                 \
+        NEXT;                                                         \
     }                                                                  \
-    case OP * 8 + 2: {                                                 \
-        const ModRM m = decode_modrm();                                \
+    OP(L2) {                                                 \
+        const ModRM m = decode_modrm(ip);                                \
         uint8_t& d = reg8(m.reg);                                      \
-        d = alu_op<OP, uint8_t>(d, read_rm8(m));                       \
-        break;                                                         \
+        d = alu_op<K, uint8_t>(d, read_rm8(m));                       \
+        NEXT;                                                         \
     }                                                                  \
-    case OP * 8 + 3: {                                                 \
-        const ModRM m = decode_modrm();                                \
-        regs_[m.reg] = alu_op<OP, uint16_t>(regs_[m.reg], read_rm16(m)); \
-        break;                                                         \
+    OP(L3) {                                                 \
+        const ModRM m = decode_modrm(ip);                                \
+        regs_[m.reg] = alu_op<K, uint16_t>(regs_[m.reg], read_rm16(m)); \
+        NEXT;                                                         \
     }                                                                  \
-    case OP * 8 + 4: {                                                 \
+    OP(L4) {                                                 \
         uint8_t& d = reg8(AL);                                         \
-        d = alu_op<OP, uint8_t>(d, fetch8());                          \
-        break;                                                         \
+        d = alu_op<K, uint8_t>(d, fetch8(ip));                          \
+        NEXT;                                                         \
     }                                                                  \
-    case OP * 8 + 5: regs_[AX] = alu_op<OP, uint16_t>(regs_[AX], fetch16()); break;
+    OP(L5) regs_[AX] = alu_op<K, uint16_t>(regs_[AX], fetch16(ip)); NEXT;
 
-void Cpu::execute() {
-    data_seg_ = DS;
-    stack_seg_ = SS;
-    repeat_ = 0;
-    uint8_t op = fetch8();
-dispatch:
-    switch (op) {
-        ALU_FORMS(0)
-        ALU_FORMS(1)
-        ALU_FORMS(2)
-        ALU_FORMS(3)
-        ALU_FORMS(4)
-        ALU_FORMS(5)
-        ALU_FORMS(6)
-        ALU_FORMS(7)
+// The single-step trap follows an instruction that began with TF set,
+// unless that instruction entered an interrupt itself (its handler then
+// starts with TF clear, and the trap would only repeat the entry).
+//
+// IP and the instruction count live in locals while the loop runs (kept in
+// machine registers, not reloaded through memory on every byte); they are
+// written back around every call that may look at them or throw.
+#define OUT_OF_LINE(call)                           \
+    do {                                            \
+        ip_ = ip;                                   \
+        instructions_ = counted + (start - budget); \
+        call;                                       \
+        ip = ip_;                                   \
+    } while (0)
 
-        case 0x06: case 0x0E: case 0x16: case 0x1E:  // PUSH sreg
+
+// Each handler ends with its own copy of the dispatch (NEXT), so that the
+// host's branch predictor sees one indirect jump per 8086 instruction kind.
+// The common end of an instruction is one combined test; a pending trap, a
+// stop or HLT, or the end of the budget go through `tail`.
+#define BEGIN_INSTRUCTION()            \
+    do {                               \
+        --budget;                      \
+        trap = (control_ & TF) != 0;   \
+        entered_interrupt_ = false;    \
+        data_seg_ = DS;                \
+        stack_seg_ = SS;               \
+        repeat_ = 0;                   \
+        op = fetch8(ip);               \
+    } while (0)
+#define DISPATCH() goto* kDispatch[op]
+#define NEXT                                                  \
+    do {                                                      \
+        if ((trap | attention_ | (budget == 0)) != 0) [[unlikely]] \
+            goto tail;                                        \
+        BEGIN_INSTRUCTION();                                  \
+        DISPATCH();                                           \
+    } while (0)
+#define OP(h) op_##h:
+
+uint64_t Cpu::execute(uint64_t budget) {
+    static const void* const kDispatch[256] = {
+        &&op_00, &&op_01, &&op_02, &&op_03, &&op_04, &&op_05, &&op_06, &&op_07, &&op_08, &&op_09, &&op_0A, &&op_0B, &&op_0C, &&op_0D, &&op_0E, &&op_0F,
+        &&op_10, &&op_11, &&op_12, &&op_13, &&op_14, &&op_15, &&op_16, &&op_17, &&op_18, &&op_19, &&op_1A, &&op_1B, &&op_1C, &&op_1D, &&op_1E, &&op_1F,
+        &&op_20, &&op_21, &&op_22, &&op_23, &&op_24, &&op_25, &&op_26, &&op_27, &&op_28, &&op_29, &&op_2A, &&op_2B, &&op_2C, &&op_2D, &&op_2E, &&op_2F,
+        &&op_30, &&op_31, &&op_32, &&op_33, &&op_34, &&op_35, &&op_36, &&op_37, &&op_38, &&op_39, &&op_3A, &&op_3B, &&op_3C, &&op_3D, &&op_3E, &&op_3F,
+        &&op_40, &&op_41, &&op_42, &&op_43, &&op_44, &&op_45, &&op_46, &&op_47, &&op_48, &&op_49, &&op_4A, &&op_4B, &&op_4C, &&op_4D, &&op_4E, &&op_4F,
+        &&op_50, &&op_51, &&op_52, &&op_53, &&op_54, &&op_55, &&op_56, &&op_57, &&op_58, &&op_59, &&op_5A, &&op_5B, &&op_5C, &&op_5D, &&op_5E, &&op_5F,
+        &&op_60, &&op_61, &&op_62, &&op_63, &&op_64, &&op_65, &&op_66, &&op_67, &&op_68, &&op_69, &&op_6A, &&op_6B, &&op_6C, &&op_6D, &&op_6E, &&op_6F,
+        &&op_70, &&op_71, &&op_72, &&op_73, &&op_74, &&op_75, &&op_76, &&op_77, &&op_78, &&op_79, &&op_7A, &&op_7B, &&op_7C, &&op_7D, &&op_7E, &&op_7F,
+        &&op_80, &&op_81, &&op_82, &&op_83, &&op_84, &&op_85, &&op_86, &&op_87, &&op_88, &&op_89, &&op_8A, &&op_8B, &&op_8C, &&op_8D, &&op_8E, &&op_8F,
+        &&op_90, &&op_91, &&op_92, &&op_93, &&op_94, &&op_95, &&op_96, &&op_97, &&op_98, &&op_99, &&op_9A, &&op_9B, &&op_9C, &&op_9D, &&op_9E, &&op_9F,
+        &&op_A0, &&op_A1, &&op_A2, &&op_A3, &&op_A4, &&op_A5, &&op_A6, &&op_A7, &&op_A8, &&op_A9, &&op_AA, &&op_AB, &&op_AC, &&op_AD, &&op_AE, &&op_AF,
+        &&op_B0, &&op_B1, &&op_B2, &&op_B3, &&op_B4, &&op_B5, &&op_B6, &&op_B7, &&op_B8, &&op_B9, &&op_BA, &&op_BB, &&op_BC, &&op_BD, &&op_BE, &&op_BF,
+        &&op_C0, &&op_C1, &&op_C2, &&op_C3, &&op_C4, &&op_C5, &&op_C6, &&op_C7, &&op_C8, &&op_C9, &&op_CA, &&op_CB, &&op_CC, &&op_CD, &&op_CE, &&op_CF,
+        &&op_D0, &&op_D1, &&op_D2, &&op_D3, &&op_D4, &&op_D5, &&op_D6, &&op_D7, &&op_D8, &&op_D9, &&op_DA, &&op_DB, &&op_DC, &&op_DD, &&op_DE, &&op_DF,
+        &&op_E0, &&op_E1, &&op_E2, &&op_E3, &&op_E4, &&op_E5, &&op_E6, &&op_E7, &&op_E8, &&op_E9, &&op_EA, &&op_EB, &&op_EC, &&op_ED, &&op_EE, &&op_EF,
+        &&op_F0, &&op_F1, &&op_F2, &&op_F3, &&op_F4, &&op_F5, &&op_F6, &&op_F7, &&op_F8, &&op_F9, &&op_FA, &&op_FB, &&op_FC, &&op_FD, &&op_FE, &&op_FF,
+    };
+    const uint64_t start = budget;
+    const uint64_t counted = instructions_;
+    uint16_t ip = ip_;
+    bool trap = false;
+    uint8_t op = 0;
+    if (budget == 0) return 0;
+    BEGIN_INSTRUCTION();
+    DISPATCH();
+
+        ALU_FORMS(0, 00, 01, 02, 03, 04, 05)
+        ALU_FORMS(1, 08, 09, 0A, 0B, 0C, 0D)
+        ALU_FORMS(2, 10, 11, 12, 13, 14, 15)
+        ALU_FORMS(3, 18, 19, 1A, 1B, 1C, 1D)
+        ALU_FORMS(4, 20, 21, 22, 23, 24, 25)
+        ALU_FORMS(5, 28, 29, 2A, 2B, 2C, 2D)
+        ALU_FORMS(6, 30, 31, 32, 33, 34, 35)
+        ALU_FORMS(7, 38, 39, 3A, 3B, 3C, 3D)
+
+        OP(06) OP(0E) OP(16) OP(1E)  // PUSH sreg
             push16(sregs_[op >> 3]);
-            break;
-        case 0x07: case 0x0F: case 0x17: case 0x1F:  // POP sreg (0Fh: POP CS)
+            NEXT;
+        OP(07) OP(0F) OP(17) OP(1F)  // POP sreg (0Fh: POP CS)
             sregs_[op >> 3] = pop16();
-            break;
+            NEXT;
 
-        case 0x26: case 0x2E: case 0x36: case 0x3E:  // segment override
+        OP(26) OP(2E) OP(36) OP(3E)  // segment override
             data_seg_ = stack_seg_ = uint8_t((op >> 3) & 3);
-            op = fetch8();
-            goto dispatch;
-        case 0xF0: case 0xF1:  // LOCK (F1h is its alias); nothing to lock here
-            op = fetch8();
-            goto dispatch;
-        case 0xF2: case 0xF3:
+            op = fetch8(ip);
+            DISPATCH();
+        OP(F0) OP(F1)  // LOCK (F1h is its alias); nothing to lock here
+            op = fetch8(ip);
+            DISPATCH();
+        OP(F2) OP(F3)
             repeat_ = op;
-            op = fetch8();
-            goto dispatch;
+            op = fetch8(ip);
+            DISPATCH();
 
-        case 0x27: daa(); break;
-        case 0x2F: das(); break;
-        case 0x37: aaa(); break;
-        case 0x3F: aas(); break;
+        OP(27) daa(); NEXT;
+        OP(2F) das(); NEXT;
+        OP(37) aaa(); NEXT;
+        OP(3F) aas(); NEXT;
 
-        case 0x40: case 0x41: case 0x42: case 0x43:
-        case 0x44: case 0x45: case 0x46: case 0x47:
+        OP(40) OP(41) OP(42) OP(43)
+        OP(44) OP(45) OP(46) OP(47)
             regs_[op & 7] = inc<uint16_t>(regs_[op & 7]);
-            break;
-        case 0x48: case 0x49: case 0x4A: case 0x4B:
-        case 0x4C: case 0x4D: case 0x4E: case 0x4F:
+            NEXT;
+        OP(48) OP(49) OP(4A) OP(4B)
+        OP(4C) OP(4D) OP(4E) OP(4F)
             regs_[op & 7] = dec<uint16_t>(regs_[op & 7]);
-            break;
+            NEXT;
 
         // PUSH r16 stores the register after SP has moved, so PUSH SP
         // pushes the new SP as the 8086 does.
-        case 0x50: case 0x51: case 0x52: case 0x53:
-        case 0x54: case 0x55: case 0x56: case 0x57:
+        OP(50) OP(51) OP(52) OP(53)
+        OP(54) OP(55) OP(56) OP(57)
             regs_[SP] = uint16_t(regs_[SP] - 2);
             memory_.write16(sregs_[SS], regs_[SP], regs_[op & 7]);
-            break;
-        case 0x58: case 0x59: case 0x5A: case 0x5B:
-        case 0x5C: case 0x5D: case 0x5E: case 0x5F: {
+            NEXT;
+        OP(58) OP(59) OP(5A) OP(5B)
+        OP(5C) OP(5D) OP(5E) OP(5F) {
             const uint16_t v = pop16();
             regs_[op & 7] = v;
-            break;
+            NEXT;
         }
 
         // 60h-6Fh repeat the conditional jumps 70h-7Fh on the 8086.
-        case 0x60 ... 0x7F: {
-            const int8_t d = int8_t(fetch8());
-            if (condition(op & 15)) ip_ = uint16_t(ip_ + d);
-            break;
+        OP(60) OP(61) OP(62) OP(63) OP(64) OP(65) OP(66) OP(67) OP(68) OP(69) OP(6A) OP(6B) OP(6C) OP(6D) OP(6E) OP(6F) OP(70) OP(71) OP(72) OP(73) OP(74) OP(75) OP(76) OP(77) OP(78) OP(79) OP(7A) OP(7B) OP(7C) OP(7D) OP(7E) OP(7F) {
+            const int8_t d = int8_t(fetch8(ip));
+            if (condition(op & 15)) ip = uint16_t(ip + d);
+            NEXT;
         }
 
-        case 0x80: case 0x82: {
-            const ModRM m = decode_modrm();
-            const uint8_t r = alu<uint8_t>(m.reg, read_rm8(m), fetch8());
+        OP(80) OP(82) {
+            const ModRM m = decode_modrm(ip);
+            const uint8_t r = alu<uint8_t>(m.reg, read_rm8(m), fetch8(ip));
             if (m.reg != 7) write_rm8(m, r);
-            break;
+            NEXT;
         }
-        case 0x81: case 0x83: {
-            const ModRM m = decode_modrm();
+        OP(81) OP(83) {
+            const ModRM m = decode_modrm(ip);
             const uint16_t a = read_rm16(m);
-            const uint16_t b = op == 0x81 ? fetch16() : uint16_t(int8_t(fetch8()));
+            const uint16_t b = op == 0x81 ? fetch16(ip) : uint16_t(int8_t(fetch8(ip)));
             const uint16_t r = alu<uint16_t>(m.reg, a, b);
             if (m.reg != 7) write_rm16(m, r);
-            break;
+            NEXT;
         }
-        case 0x84: {
-            const ModRM m = decode_modrm();
+        OP(84) {
+            const ModRM m = decode_modrm(ip);
             logic<uint8_t>(uint8_t(read_rm8(m) & reg8(m.reg)));
-            break;
+            NEXT;
         }
-        case 0x85: {
-            const ModRM m = decode_modrm();
+        OP(85) {
+            const ModRM m = decode_modrm(ip);
             logic<uint16_t>(uint16_t(read_rm16(m) & regs_[m.reg]));
-            break;
+            NEXT;
         }
-        case 0x86: {
-            const ModRM m = decode_modrm();
+        OP(86) {
+            const ModRM m = decode_modrm(ip);
             const uint8_t v = read_rm8(m);
             write_rm8(m, reg8(m.reg));
             reg8(m.reg) = v;
-            break;
+            NEXT;
         }
-        case 0x87: {
-            const ModRM m = decode_modrm();
+        OP(87) {
+            const ModRM m = decode_modrm(ip);
             const uint16_t v = read_rm16(m);
             write_rm16(m, regs_[m.reg]);
             regs_[m.reg] = v;
-            break;
+            NEXT;
         }
-        case 0x88: {
-            const ModRM m = decode_modrm();
+        OP(88) {
+            const ModRM m = decode_modrm(ip);
             write_rm8(m, reg8(m.reg));
-            break;
+            NEXT;
         }
-        case 0x89: {
-            const ModRM m = decode_modrm();
+        OP(89) {
+            const ModRM m = decode_modrm(ip);
             write_rm16(m, regs_[m.reg]);
-            break;
+            NEXT;
         }
-        case 0x8A: {
-            const ModRM m = decode_modrm();
+        OP(8A) {
+            const ModRM m = decode_modrm(ip);
             reg8(m.reg) = read_rm8(m);
-            break;
+            NEXT;
         }
-        case 0x8B: {
-            const ModRM m = decode_modrm();
+        OP(8B) {
+            const ModRM m = decode_modrm(ip);
             regs_[m.reg] = read_rm16(m);
-            break;
+            NEXT;
         }
         // The 8086 decodes only two bits of the segment register field.
-        case 0x8C: {
-            const ModRM m = decode_modrm();
+        OP(8C) {
+            const ModRM m = decode_modrm(ip);
             write_rm16(m, sregs_[m.reg & 3]);
-            break;
+            NEXT;
         }
-        case 0x8D: {
+        OP(8D) {
             // LEA of a register operand has no address to load; the
             // register is left as it was.
-            const ModRM m = decode_modrm();
+            const ModRM m = decode_modrm(ip);
             if (!m.is_reg()) regs_[m.reg] = m.off;
-            break;
+            NEXT;
         }
-        case 0x8E: {
-            const ModRM m = decode_modrm();
+        OP(8E) {
+            const ModRM m = decode_modrm(ip);
             sregs_[m.reg & 3] = read_rm16(m);
-            break;
+            NEXT;
         }
-        case 0x8F: {
-            const ModRM m = decode_modrm();
+        OP(8F) {
+            const ModRM m = decode_modrm(ip);
             const uint16_t v = pop16();
             write_rm16(m, v);
-            break;
+            NEXT;
         }
 
-        case 0x90: break;
-        case 0x91: case 0x92: case 0x93: case 0x94: case 0x95: case 0x96: case 0x97: {
+        OP(90) NEXT;
+        OP(91) OP(92) OP(93) OP(94) OP(95) OP(96) OP(97) {
             const uint16_t v = regs_[op & 7];
             regs_[op & 7] = regs_[AX];
             regs_[AX] = v;
-            break;
+            NEXT;
         }
-        case 0x98: regs_[AX] = uint16_t(int8_t(regs_[AX])); break;
-        case 0x99: regs_[DX] = (regs_[AX] & 0x8000) ? 0xFFFF : 0; break;
-        case 0x9A: {
-            const uint16_t off = fetch16();
-            const uint16_t seg = fetch16();
+        OP(98) regs_[AX] = uint16_t(int8_t(regs_[AX])); NEXT;
+        OP(99) regs_[DX] = (regs_[AX] & 0x8000) ? 0xFFFF : 0; NEXT;
+        OP(9A) {
+            const uint16_t off = fetch16(ip);
+            const uint16_t seg = fetch16(ip);
             push16(sregs_[CS]);
-            push16(ip_);
-            far_jump(seg, off);
-            break;
+            push16(ip);
+            sregs_[CS] = seg;
+            ip = off;
+            NEXT;
         }
-        case 0x9B: break;  // WAIT: no coprocessor to wait for
-        case 0x9C: push16(flags()); break;
-        case 0x9D: set_flags(pop16()); break;
-        case 0x9E: set_flags(uint16_t((flags() & 0xFF00) | (regs_[AX] >> 8))); break;
-        case 0x9F: reg8(AH) = uint8_t(flags()); break;
+        OP(9B) NEXT;  // WAIT: no coprocessor to wait for
+        OP(9C) push16(flags()); NEXT;
+        OP(9D) set_flags(pop16()); NEXT;
+        OP(9E) set_flags(uint16_t((flags() & 0xFF00) | (regs_[AX] >> 8))); NEXT;
+        OP(9F) reg8(AH) = uint8_t(flags()); NEXT;
 
-        case 0xA0: {
-            const uint16_t off = fetch16();
+        OP(A0) {
+            const uint16_t off = fetch16(ip);
             reg8(AL) = memory_.read8(sregs_[data_seg_], off);
-            break;
+            NEXT;
         }
-        case 0xA1: {
-            const uint16_t off = fetch16();
+        OP(A1) {
+            const uint16_t off = fetch16(ip);
             regs_[AX] = memory_.read16(sregs_[data_seg_], off);
-            break;
+            NEXT;
         }
-        case 0xA2: {
-            const uint16_t off = fetch16();
+        OP(A2) {
+            const uint16_t off = fetch16(ip);
             memory_.write8(sregs_[data_seg_], off, reg8(AL));
-            break;
+            NEXT;
         }
-        case 0xA3: {
-            const uint16_t off = fetch16();
+        OP(A3) {
+            const uint16_t off = fetch16(ip);
             memory_.write16(sregs_[data_seg_], off, regs_[AX]);
-            break;
+            NEXT;
         }
-        case 0xA4: case 0xA5: case 0xA6: case 0xA7:
-        case 0xAA: case 0xAB: case 0xAC: case 0xAD: case 0xAE: case 0xAF:
+        OP(A4) OP(A5) OP(A6) OP(A7)
+        OP(AA) OP(AB) OP(AC) OP(AD) OP(AE) OP(AF)
             string_op(op);
-            break;
-        case 0xA8: logic<uint8_t>(uint8_t(reg8(AL) & fetch8())); break;
-        case 0xA9: logic<uint16_t>(uint16_t(regs_[AX] & fetch16())); break;
+            NEXT;
+        OP(A8) logic<uint8_t>(uint8_t(reg8(AL) & fetch8(ip))); NEXT;
+        OP(A9) logic<uint16_t>(uint16_t(regs_[AX] & fetch16(ip))); NEXT;
 
-        case 0xB0: case 0xB1: case 0xB2: case 0xB3:
-        case 0xB4: case 0xB5: case 0xB6: case 0xB7:
-            reg8(op & 7) = fetch8();
-            break;
-        case 0xB8: case 0xB9: case 0xBA: case 0xBB:
-        case 0xBC: case 0xBD: case 0xBE: case 0xBF:
-            regs_[op & 7] = fetch16();
-            break;
+        OP(B0) OP(B1) OP(B2) OP(B3)
+        OP(B4) OP(B5) OP(B6) OP(B7)
+            reg8(op & 7) = fetch8(ip);
+            NEXT;
+        OP(B8) OP(B9) OP(BA) OP(BB)
+        OP(BC) OP(BD) OP(BE) OP(BF)
+            regs_[op & 7] = fetch16(ip);
+            NEXT;
 
         // C0h-C1h and C8h-C9h repeat C2h-C3h and CAh-CBh on the 8086.
-        case 0xC0: case 0xC2: {
-            const uint16_t n = fetch16();
-            ip_ = pop16();
+        OP(C0) OP(C2) {
+            const uint16_t n = fetch16(ip);
+            ip = pop16();
             regs_[SP] = uint16_t(regs_[SP] + n);
-            break;
+            NEXT;
         }
-        case 0xC1: case 0xC3: ip_ = pop16(); break;
-        case 0xC4: case 0xC5: {
-            const ModRM m = decode_modrm();
-            if (m.is_reg()) break;  // no far pointer to load
+        OP(C1) OP(C3) ip = pop16(); NEXT;
+        OP(C4) OP(C5) {
+            const ModRM m = decode_modrm(ip);
+            if (m.is_reg()) NEXT;  // no far pointer to load
             regs_[m.reg] = memory_.read16(m.seg, m.off);
             sregs_[op == 0xC4 ? ES : DS] = memory_.read16(m.seg, uint16_t(m.off + 2));
-            break;
+            NEXT;
         }
-        case 0xC6: {
-            const ModRM m = decode_modrm();
-            write_rm8(m, fetch8());
-            break;
+        OP(C6) {
+            const ModRM m = decode_modrm(ip);
+            write_rm8(m, fetch8(ip));
+            NEXT;
         }
-        case 0xC7: {
-            const ModRM m = decode_modrm();
-            write_rm16(m, fetch16());
-            break;
+        OP(C7) {
+            const ModRM m = decode_modrm(ip);
+            write_rm16(m, fetch16(ip));
+            NEXT;
         }
-        case 0xC8: case 0xCA: {
-            const uint16_t n = fetch16();
-            ip_ = pop16();
+        OP(C8) OP(CA) {
+            const uint16_t n = fetch16(ip);
+            ip = pop16();
             sregs_[CS] = pop16();
             regs_[SP] = uint16_t(regs_[SP] + n);
-            break;
+            NEXT;
         }
-        case 0xC9: case 0xCB:
-            ip_ = pop16();
+        OP(C9) OP(CB)
+            ip = pop16();
             sregs_[CS] = pop16();
-            break;
-        case 0xCC: interrupt(3); break;
-        case 0xCD: interrupt(fetch8()); break;
-        case 0xCE:
-            if (of_) interrupt(4);
-            break;
-        case 0xCF:
-            ip_ = pop16();
+            NEXT;
+        OP(CC) OUT_OF_LINE(interrupt(3)); NEXT;
+        OP(CD) {
+            const uint8_t n = fetch8(ip);
+            OUT_OF_LINE(interrupt(n));
+            NEXT;
+        }
+        OP(CE)
+            if (of_) OUT_OF_LINE(interrupt(4));
+            NEXT;
+        OP(CF)
+            ip = pop16();
             sregs_[CS] = pop16();
             set_flags(pop16());
-            break;
+            NEXT;
 
-        case 0xD0: case 0xD1: case 0xD2: case 0xD3: group_shift(op); break;
-        case 0xD4: aam(fetch8()); break;
-        case 0xD5: aad(fetch8()); break;
-        case 0xD6: reg8(AL) = cf_ ? 0xFF : 0x00; break;  // SALC
-        case 0xD7:
+        OP(D0) OP(D1) OP(D2) OP(D3) OUT_OF_LINE(group_shift(op)); NEXT;
+        OP(D4) {
+            const uint8_t base = fetch8(ip);
+            OUT_OF_LINE(aam(base));
+            NEXT;
+        }
+        OP(D5) aad(fetch8(ip)); NEXT;
+        OP(D6) reg8(AL) = cf_ ? 0xFF : 0x00; NEXT;  // SALC
+        OP(D7)
             reg8(AL) = memory_.read8(sregs_[data_seg_], uint16_t(regs_[BX] + reg8(AL)));
-            break;
-        case 0xD8 ... 0xDF: {
+            NEXT;
+        OP(D8) OP(D9) OP(DA) OP(DB) OP(DC) OP(DD) OP(DE) OP(DF) {
             // Coprocessor escapes: the 8086 reads the memory operand for
             // the coprocessor and does nothing else.
-            const ModRM m = decode_modrm();
+            const ModRM m = decode_modrm(ip);
             if (!m.is_reg()) (void)memory_.read16(m.seg, m.off);
-            break;
+            NEXT;
         }
 
-        case 0xE0: case 0xE1: case 0xE2: {
-            const int8_t d = int8_t(fetch8());
+        OP(E0) OP(E1) OP(E2) {
+            const int8_t d = int8_t(fetch8(ip));
             const uint16_t cx = regs_[CX] = uint16_t(regs_[CX] - 1);
             bool go = cx != 0;
             if (op == 0xE0) go = go && !zf();
             if (op == 0xE1) go = go && zf();
-            if (go) ip_ = uint16_t(ip_ + d);
-            break;
+            if (go) ip = uint16_t(ip + d);
+            NEXT;
         }
-        case 0xE3: {
-            const int8_t d = int8_t(fetch8());
-            if (regs_[CX] == 0) ip_ = uint16_t(ip_ + d);
-            break;
+        OP(E3) {
+            const int8_t d = int8_t(fetch8(ip));
+            if (regs_[CX] == 0) ip = uint16_t(ip + d);
+            NEXT;
         }
-        case 0xE4: reg8(AL) = ports_.in8(fetch8()); break;
-        case 0xE5: regs_[AX] = ports_.in16(fetch8()); break;
-        case 0xE6: ports_.out8(fetch8(), reg8(AL)); break;
-        case 0xE7: ports_.out16(fetch8(), regs_[AX]); break;
-        case 0xE8: {
-            const uint16_t d = fetch16();
-            push16(ip_);
-            ip_ = uint16_t(ip_ + d);
-            break;
+        OP(E4) reg8(AL) = ports_.in8(fetch8(ip)); NEXT;
+        OP(E5) regs_[AX] = ports_.in16(fetch8(ip)); NEXT;
+        OP(E6) ports_.out8(fetch8(ip), reg8(AL)); NEXT;
+        OP(E7) ports_.out16(fetch8(ip), regs_[AX]); NEXT;
+        OP(E8) {
+            const uint16_t d = fetch16(ip);
+            push16(ip);
+            ip = uint16_t(ip + d);
+            NEXT;
         }
-        case 0xE9: {
-            const uint16_t d = fetch16();
-            ip_ = uint16_t(ip_ + d);
-            break;
+        OP(E9) {
+            const uint16_t d = fetch16(ip);
+            ip = uint16_t(ip + d);
+            NEXT;
         }
-        case 0xEA: {
-            const uint16_t off = fetch16();
-            const uint16_t seg = fetch16();
-            far_jump(seg, off);
-            break;
+        OP(EA) {
+            const uint16_t off = fetch16(ip);
+            const uint16_t seg = fetch16(ip);
+            sregs_[CS] = seg;
+            ip = off;
+            NEXT;
         }
-        case 0xEB: {
-            const int8_t d = int8_t(fetch8());
-            ip_ = uint16_t(ip_ + d);
-            break;
+        OP(EB) {
+            const int8_t d = int8_t(fetch8(ip));
+            ip = uint16_t(ip + d);
+            NEXT;
         }
-        case 0xEC: reg8(AL) = ports_.in8(regs_[DX]); break;
-        case 0xED: regs_[AX] = ports_.in16(regs_[DX]); break;
-        case 0xEE: ports_.out8(regs_[DX], reg8(AL)); break;
-        case 0xEF: ports_.out16(regs_[DX], regs_[AX]); break;
+        OP(EC) reg8(AL) = ports_.in8(regs_[DX]); NEXT;
+        OP(ED) regs_[AX] = ports_.in16(regs_[DX]); NEXT;
+        OP(EE) ports_.out8(regs_[DX], reg8(AL)); NEXT;
+        OP(EF) ports_.out16(regs_[DX], regs_[AX]); NEXT;
 
-        case 0xF4:
+        OP(F4)
             halted_ = true;
             attention_ = true;
-            break;
-        case 0xF5: cf_ ^= 1; break;
-        case 0xF6: group_unary8(); break;
-        case 0xF7: group_unary16(); break;
-        case 0xF8: cf_ = 0; break;
-        case 0xF9: cf_ = 1; break;
-        case 0xFA: control_ = uint16_t(control_ & ~IF); break;
-        case 0xFB: control_ = uint16_t(control_ | IF); break;
-        case 0xFC: control_ = uint16_t(control_ & ~DF); break;
-        case 0xFD: control_ = uint16_t(control_ | DF); break;
-        case 0xFE: group_fe(); break;
-        case 0xFF: group_ff(); break;
+            NEXT;
+        OP(F5) cf_ ^= 1; NEXT;
+        OP(F6) OUT_OF_LINE(group_unary8()); NEXT;
+        OP(F7) OUT_OF_LINE(group_unary16()); NEXT;
+        OP(F8) cf_ = 0; NEXT;
+        OP(F9) cf_ = 1; NEXT;
+        OP(FA) control_ = uint16_t(control_ & ~IF); NEXT;
+        OP(FB) control_ = uint16_t(control_ | IF); NEXT;
+        OP(FC) control_ = uint16_t(control_ & ~DF); NEXT;
+        OP(FD) control_ = uint16_t(control_ | DF); NEXT;
+        OP(FE) OUT_OF_LINE(group_fe()); NEXT;
+        OP(FF) OUT_OF_LINE(group_ff()); NEXT;
+
+tail:
+    if (trap && !entered_interrupt_) OUT_OF_LINE(interrupt(1));
+    if (!attention_ && budget != 0) {
+        BEGIN_INSTRUCTION();
+        DISPATCH();
     }
+    ip_ = ip;
+    instructions_ = counted + (start - budget);
+    return budget;
 }
 
+#undef OUT_OF_LINE
+#undef BEGIN_INSTRUCTION
+#undef DISPATCH
+#undef NEXT
+#undef OP
 #undef ALU_FORMS
 
 }  // namespace platform::cpu

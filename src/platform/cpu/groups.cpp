@@ -56,7 +56,7 @@ template <typename T> T Cpu::shift(uint8_t op, T v, unsigned count) {
 }
 
 void Cpu::group_shift(uint8_t opcode) {
-    const ModRM m = decode_modrm();
+    const ModRM m = decode_modrm(ip_);
     const unsigned count = (opcode & 2) ? reg8(CL) : 1;
     if (opcode & 1)
         write_rm16(m, shift<uint16_t>(m.reg, read_rm16(m), count));
@@ -104,9 +104,9 @@ bool Cpu::divide(uint32_t dividend, T divisor, bool is_signed, T& quotient, T& r
 }
 
 void Cpu::group_unary8() {
-    const ModRM m = decode_modrm();
+    const ModRM m = decode_modrm(ip_);
     switch (m.reg) {
-        case 0: case 1: logic<uint8_t>(uint8_t(read_rm8(m) & fetch8())); break;
+        case 0: case 1: logic<uint8_t>(uint8_t(read_rm8(m) & fetch8(ip_))); break;
         case 2: write_rm8(m, uint8_t(~read_rm8(m))); break;
         case 3: write_rm8(m, sub<uint8_t>(0, read_rm8(m), 0)); break;
         case 4: {
@@ -135,9 +135,9 @@ void Cpu::group_unary8() {
 }
 
 void Cpu::group_unary16() {
-    const ModRM m = decode_modrm();
+    const ModRM m = decode_modrm(ip_);
     switch (m.reg) {
-        case 0: case 1: logic<uint16_t>(uint16_t(read_rm16(m) & fetch16())); break;
+        case 0: case 1: logic<uint16_t>(uint16_t(read_rm16(m) & fetch16(ip_))); break;
         case 2: write_rm16(m, uint16_t(~read_rm16(m))); break;
         case 3: write_rm16(m, sub<uint16_t>(0, read_rm16(m), 0)); break;
         case 4: {
@@ -174,11 +174,11 @@ void Cpu::group_unary16() {
 void Cpu::group_fe() {
     if (memory_.read8(linear(sregs_[CS], ip_)) == kHostCallModrm) {
         ip_ = uint16_t(ip_ + 1);
-        const uint16_t n = fetch16();
+        const uint16_t n = fetch16(ip_);
         host_calls_.call(n);
         return;
     }
-    const ModRM m = decode_modrm();
+    const ModRM m = decode_modrm(ip_);
     switch (m.reg) {
         case 0: write_rm8(m, inc<uint8_t>(read_rm8(m))); break;
         case 1: write_rm8(m, dec<uint8_t>(read_rm8(m))); break;
@@ -189,7 +189,7 @@ void Cpu::group_fe() {
 // FF /7 repeats FF /6 (PUSH) on the 8086. The far forms need a memory
 // operand; with a register operand they do nothing.
 void Cpu::group_ff() {
-    const ModRM m = decode_modrm();
+    const ModRM m = decode_modrm(ip_);
     switch (m.reg) {
         case 0: write_rm16(m, inc<uint16_t>(read_rm16(m))); break;
         case 1: write_rm16(m, dec<uint16_t>(read_rm16(m))); break;
