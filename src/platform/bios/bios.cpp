@@ -1,0 +1,203 @@
+// The BIOS: installation, the small interrupt services, and the console.
+#include "platform/bios/bios.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/bios/clock.h"
+#include "platform/video/font.h"
+#include "platform/video/png.h"
+#include "platform/video/render.h"
+
+namespace platform::bios {
+namespace {
+
+constexpr auto kShowInterval = std::chrono::milliseconds(15);
+
+uint8_t bcd(int v) { return uint8_t(((v / 10) << 4) | (v % 10)); }
+
+// The flags word of the IRET frame that a handler stub returns through.
+void set_return_flag(cpu::Cpu& cpu, uint16_t flag, bool on) {
+    const uint16_t at = uint16_t(cpu.sp() + 4);
+    uint16_t f = cpu.memory().read16(cpu.ss(), at);
+    cpu.memory().write16(cpu.ss(), at, on ? uint16_t(f | flag) : uint16_t(f & ~flag));
+}
+
+}  // namespace
+
+BiosSettings BiosSettings::from_environment() {
+    BiosSettings s;
+    s.terminal = video::FrontEnd::wanted(1);
+    if (const char* shot = std::getenv("BRINDLE_SCREENSHOT")) s.screenshot = shot;
+    return s;
+}
+
+Bios::Bios(Machine& machine, BiosSettings settings)
+    : machine_(machine),
+      settings_(std::move(settings)),
+      video_(machine.memory(), settings_.adapter, settings_.adapter == video::Adapter::Vga ? &vga_ : nullptr,
+             &hercules_),
+      console_ops_(video_),
+      mouse_(settings_.mouse),
+      keyboard_(settings_.in_fd, settings_.terminal && settings_.in_fd >= 0 && isatty(settings_.in_fd)),
+      front_end_(settings_.terminal, settings_.out_fd, settings_.err_fd, settings_.in_fd) {
+    keyboard_.set_mouse(&mouse_);
+    keyboard_.before_wait = [this] { poll(true); };
+    mouse_.on_reset = [this] { front_end_.mouse_reports(true); };
+}
+
+Bios::~Bios() { front_end_.finish(); }
+
+void Bios::install() {
+    Memory& m = machine_.memory();
+    if (settings_.adapter == video::Adapter::Vga)
+        vga_.attach(m, machine_.ports());
+    else
+        hercules_.attach(machine_.ports());
+
+    DataArea& d = data();
+    d.set_word(bda::kEquipment, uint16_t((settings_.adapter == video::Adapter::Vga ? kEquipVideoColor80 : kEquipVideoMono) |
+                                         (settings_.mouse ? kEquipMouse : 0)));
+    d.set_word(bda::kMemoryKb, settings_.memory_kb);
+    d.set_word(bda::kKeyBufferHead, bda::kKeyBuffer);
+    d.set_word(bda::kKeyBufferTail, bda::kKeyBuffer);
+
+    m.write_block(linear(kBiosSegment, kFontOffset), video::kFont8x8.data(), video::kFont8x8.size());
+    machine_.set_vector(0x43, {kFontOffset, kBiosSegment});  // the graphics characters' font
+
+    auto handler = [&](uint8_t vector, uint16_t off, const char* name, HostRoutine routine) {
+        machine_.add_stub(kBiosSegment, off, name, std::move(routine), StubReturn::Interrupt);
+        machine_.set_vector(vector, {off, kBiosSegment});
+    };
+    cpu::Cpu& cpu = machine_.cpu();
+    handler(0x10, entry::kVideo, "BIOS video", [this] { video_interrupt(); });
+    handler(0x11, entry::kEquipment, "BIOS equipment", [this, &cpu] { cpu.set(cpu::AX, data().word(bda::kEquipment)); });
+    handler(0x12, entry::kMemorySize, "BIOS memory size", [this, &cpu] { cpu.set(cpu::AX, data().word(bda::kMemoryKb)); });
+    handler(0x16, entry::kKeyboard, "BIOS keyboard", [this, &cpu] {
+        poll();
+        keyboard_.interrupt(cpu);
+    });
+    handler(0x1A, entry::kClock, "BIOS clock", [this, &cpu] {
+        switch (cpu.ah()) {
+            case 0x00: {
+                const uint32_t t = update_ticks();
+                cpu.set(cpu::CX, uint16_t(t >> 16));
+                cpu.set(cpu::DX, uint16_t(t));
+                cpu.set(cpu::AL, data().byte(bda::kMidnight));
+                data().set_byte(bda::kMidnight, 0);
+                break;
+            }
+            case 0x01: {
+                const uint32_t want = (uint32_t(cpu.cx()) << 16 | cpu.dx()) % kTicksPerDay;
+                tick_offset_ = int32_t(want) - int32_t(ticks_since_midnight());
+                data().set_dword(bda::kTicks, want);
+                data().set_byte(bda::kMidnight, 0);
+                break;
+            }
+            case 0x02:
+            case 0x04: {  // the real-time clock, in BCD, from the host's local time
+                const time_t now = std::time(nullptr);
+                tm t{};
+                localtime_r(&now, &t);
+                if (cpu.ah() == 0x02) {
+                    cpu.set(cpu::CH, bcd(t.tm_hour)), cpu.set(cpu::CL, bcd(t.tm_min));
+                    cpu.set(cpu::DH, bcd(t.tm_sec)), cpu.set(cpu::DL, 0);
+                } else {
+                    const int year = t.tm_year + 1900;
+                    cpu.set(cpu::CH, bcd(year / 100)), cpu.set(cpu::CL, bcd(year % 100));
+                    cpu.set(cpu::DH, bcd(t.tm_mon + 1)), cpu.set(cpu::DL, bcd(t.tm_mday));
+                }
+                set_return_flag(cpu, cpu::CF, false);
+                break;
+            }
+            default: break;
+        }
+    });
+    handler(0x33, entry::kMouse, "mouse driver", [this, &cpu] { mouse_.interrupt(cpu); });
+
+    video_.power_on();
+    after_mode_change();
+    update_ticks();
+    if (settings_.terminal) front_end_.raw_input();
+}
+
+uint32_t Bios::update_ticks() {
+    const int64_t now = (int64_t(ticks_since_midnight()) + tick_offset_ + kTicksPerDay) % kTicksPerDay;
+    const uint32_t t = uint32_t(now);
+    if (t < data().dword(bda::kTicks)) data().set_byte(bda::kMidnight, 1);
+    data().set_dword(bda::kTicks, t);
+    return t;
+}
+
+void Bios::after_mode_change() {
+    const video::ModeInfo& m = video_.mode();
+    last_mode_ = m.number;
+    const bool text = m.kind == video::ModeKind::Text;
+    mouse_.set_screen(text ? m.columns * 8 : m.width, text ? m.rows * 8 : m.height, 80, 25);
+    video_.copy_text_page(shadow_);
+}
+
+void Bios::screen_used() {
+    if (!front_end_.screen_active()) {
+        front_end_.enter_screen();
+        poll(true);
+    }
+}
+
+void Bios::video_interrupt() {
+    cpu::Cpu& cpu = machine_.cpu();
+    if (cpu.ah() == 0x0E) {  // teletype: the console's own path
+        const uint8_t ch = cpu.al();
+        video_.teletype(ch, cpu.get(cpu::BL));
+        front_end_.plain(1, &ch, 1);
+        video_.copy_text_page(shadow_);
+        poll();
+        return;
+    }
+    const bool changes_screen = video_.interrupt(cpu);
+    if (video_.mode().number != last_mode_ || cpu.ah() == 0x00) after_mode_change();
+    if (changes_screen) {
+        video_.copy_text_page(shadow_);
+        screen_used();
+    }
+    poll();
+}
+
+void Bios::console_write(int handle, const uint8_t* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) video_.teletype(bytes[i], 0x07);
+    front_end_.plain(handle, bytes, n);
+    video_.copy_text_page(shadow_);
+    poll();
+}
+
+void Bios::poll(bool force) {
+    update_ticks();
+    if (!front_end_.terminal()) return;
+    if (!front_end_.screen_active()) {
+        // A program that writes into text memory itself uses the screen.
+        video_.copy_text_page(scratch_);
+        if (scratch_ == shadow_) return;
+        front_end_.enter_screen();
+        force = true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - last_show_ < kShowInterval) return;
+    last_show_ = now;
+    front_end_.show(video_.view());
+}
+
+bool Bios::finish(std::string* error) {
+    if (finished_) return true;
+    finished_ = true;
+    bool ok = true;
+    if (!settings_.screenshot.empty()) {
+        const video::ScreenView v = video_.view();
+        ok = video::write_png(settings_.screenshot, v.graphics ? v.picture : video::render_text(v.text), error);
+    }
+    front_end_.finish();
+    return ok;
+}
+
+}  // namespace platform::bios

@@ -1,0 +1,126 @@
+// The PC's BIOS and its devices as one object: the data area, the interrupt
+// handlers in the F000 segment (INT 10h video, 11h equipment, 12h memory
+// size, 16h keyboard, 1Ah clock, 33h mouse), the 8x8 font at F000:FA6E,
+// the display adapter, and the console that DOS shares (keyboard input,
+// screen output through the front end, a PNG snapshot at the end).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/bios/console_ops.h"
+#include "platform/bios/data_area.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/mouse.h"
+#include "platform/bios/video_services.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/video/adapter.h"
+#include "platform/video/front_end.h"
+#include "platform/video/hercules.h"
+#include "platform/video/vga.h"
+
+namespace platform::bios {
+
+// Where the BIOS's entry points lie in its segment.
+constexpr uint16_t kBiosSegment = 0xF000;
+constexpr uint16_t kFontOffset = 0xFA6E;
+namespace entry {
+constexpr uint16_t kVideo = 0xE000;
+constexpr uint16_t kEquipment = 0xE008;
+constexpr uint16_t kMemorySize = 0xE010;
+constexpr uint16_t kKeyboard = 0xE018;
+constexpr uint16_t kClock = 0xE020;
+constexpr uint16_t kMouse = 0xE028;
+}  // namespace entry
+
+struct BiosSettings {
+    video::Adapter adapter = video::kBuiltAdapter;
+    uint16_t memory_kb = 640;
+    bool terminal = false;      // the terminal front end (else the plain stream)
+    std::string screenshot;     // PNG written at the end ("" for none)
+    bool mouse = true;
+    int in_fd = 0, out_fd = 1, err_fd = 2;  // the host's standard streams (-1 for none)
+
+    // BRINDLE_TERMINAL ("off" for the plain stream) and BRINDLE_SCREENSHOT.
+    static BiosSettings from_environment();
+};
+
+class Bios {
+public:
+    Bios(Machine& machine, BiosSettings settings = {});
+    ~Bios();
+    Bios(const Bios&) = delete;
+    Bios& operator=(const Bios&) = delete;
+
+    // Fills the data area and the font, sets the vectors and starts the
+    // display in its power-on text mode.
+    void install();
+
+    VideoServices& video() { return video_; }
+    ConsoleOps& console_ops() { return console_ops_; }
+    Keyboard& keyboard() { return keyboard_; }
+    Mouse& mouse() { return mouse_; }
+    video::Vga& vga() { return vga_; }
+    video::Hercules& hercules() { return hercules_; }
+    video::FrontEnd& front_end() { return front_end_; }
+    DataArea& data() { return video_.data(); }
+
+    // What DOS reads for console input and writes for console output.
+    ConsoleInput& console_input() { return keyboard_; }
+    ConsoleOutput& console_output() { return console_; }
+
+    // A refresh point: the clock ticks, a program's writes into text memory
+    // are noticed, and the terminal shows changes (at most every few ms
+    // unless forced). The PC calls it while 8086 code runs.
+    void poll(bool force = false);
+
+    // The program has ended: the snapshot is written and the terminal restored.
+    // Returns false if the snapshot could not be written (message in `error`).
+    bool finish(std::string* error = nullptr);
+
+    // Ticks since midnight as INT 1Ah reports them; brings the data area's
+    // count up to date and sets its midnight flag when the day rolled over.
+    uint32_t update_ticks();
+
+    // Teletype output as INT 10h/0Eh and the console do it: into the screen,
+    // and out as plain bytes while the screen is not shown.
+    void console_write(int handle, const uint8_t* bytes, size_t n);
+
+private:
+    class Console : public ConsoleOutput {
+    public:
+        explicit Console(Bios& bios) : bios_(bios) {}
+        void write(int handle, const uint8_t* bytes, size_t n) override { bios_.console_write(handle, bytes, n); }
+        void flush() override { bios_.poll(true); }
+
+    private:
+        Bios& bios_;
+    };
+
+    void screen_used();
+    void after_mode_change();
+    void video_interrupt();
+
+    Machine& machine_;
+    BiosSettings settings_;
+    video::Vga vga_;
+    video::Hercules hercules_;
+    VideoServices video_;
+    ConsoleOps console_ops_;
+    Mouse mouse_;
+    Keyboard keyboard_;
+    video::FrontEnd front_end_;
+    Console console_{*this};
+    std::vector<uint8_t> shadow_;  // the text page as the BIOS itself last left it
+    std::vector<uint8_t> scratch_;
+    uint8_t last_mode_ = 0xFF;
+    int32_t tick_offset_ = 0;      // set by INT 1Ah function 1
+    std::chrono::steady_clock::time_point last_show_{};
+    bool finished_ = false;
+};
+
+}  // namespace platform::bios

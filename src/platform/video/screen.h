@@ -1,0 +1,47 @@
+// What a display shows, as the front ends receive it: a text grid with its
+// cursor, or a graphics picture in its own resolution.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/video/palette.h"
+
+namespace platform::video {
+
+struct TextScreen {
+    int columns = 80;
+    int rows = 25;
+    std::vector<uint16_t> cells;  // character in the low byte, attribute in the high
+    int cursor_column = 0;
+    int cursor_row = 0;
+    bool cursor_visible = true;
+    bool mono = false;  // monochrome attributes (underline, bright, reverse)
+    bool blink = true;  // attribute bit 7 blinks (else it brightens the background)
+    // Colours of the 16 attribute colours (the adapter's palette).
+    std::array<Rgb8, 16> colors{};
+
+    uint16_t cell(int column, int row) const { return cells[size_t(row * columns + column)]; }
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb8> pixels;  // rows top to bottom
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h)) {}
+    Rgb8& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    const Rgb8& at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// The screen as it is now: text, or graphics already rendered.
+struct ScreenView {
+    bool graphics = false;
+    TextScreen text;          // when !graphics
+    Image picture;            // when graphics
+    std::string description;  // for graphics: what the terminal announces
+};
+
+}  // namespace platform::video

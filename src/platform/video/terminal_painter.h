@@ -1,0 +1,19 @@
+// Draws a text screen on an ANSI terminal: code page 437 as UTF-8, the 16
+// colours as the terminal's 16, and only the cells that changed since the
+// last picture.
+#pragma once
+
+#include <string>
+
+#include "platform/video/screen.h"
+
+namespace platform::video {
+
+// SGR parameters for an attribute byte ("0;37;40" and the like).
+std::string sgr_for_attribute(uint8_t attribute, bool mono, bool blink);
+
+// Escape sequences that turn the terminal showing `before` (nullptr: an
+// unknown terminal) into `now`, ending with the cursor at its place.
+std::string paint(const TextScreen* before, const TextScreen& now);
+
+}  // namespace platform::video
