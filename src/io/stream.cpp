@@ -85,15 +85,12 @@ bool InputStream::fill() {
             break;
         }
         // Text mode: drop a carriage return that stands before a line feed
-        // (a pair split across two reads keeps its carriage return), and
-        // end the input at Ctrl-Z.
+        // (a pair split across two reads keeps its carriage return). A
+        // Ctrl-Z stays in the buffer: peek() ends the input there, get_byte()
+        // delivers it.
         size_t out = 0;
         for (size_t i = 0; i < size_t(n); ++i) {
             uint8_t c = buffer_[i];
-            if (c == kCtrlZ) {
-                ended_ = true;
-                break;
-            }
             if (c == '\r' && i + 1 < size_t(n) && buffer_[i + 1] == '\n') continue;
             buffer_[out++] = c;
         }
@@ -106,7 +103,17 @@ bool InputStream::fill() {
 
 int InputStream::peek() {
     if (pos_ == len_ && !fill()) return -1;
+    if (buffer_[pos_] == kCtrlZ) {  // the end of the input, and of what follows it
+        ended_ = true;
+        pos_ = len_ = 0;
+        return -1;
+    }
     return buffer_[pos_];
+}
+
+int InputStream::get_byte() {
+    if (pos_ == len_ && !fill()) return -1;
+    return buffer_[pos_++];
 }
 
 int InputStream::get() {

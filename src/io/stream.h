@@ -77,6 +77,9 @@ public:
     // Next character, or -1 at the end of input.
     int get();
     int peek();
+    // Next character with Ctrl-Z taken as an ordinary byte (the language's
+    // character input reads it as 26 and goes on); -1 at the end of input.
+    int get_byte();
     // One white-space-delimited word, as scanf's "%s" reads it, cut to
     // capacity-1 characters (the rest of a longer word is consumed).
     // Empty at the end of input.

@@ -172,7 +172,11 @@ public:
 private:
     struct SavedCpu;
     struct Child;
-    struct Image;
+    // The two FCBs a parent passes to its child.
+    struct Fcbs {
+        uint8_t first[16];
+        uint8_t second[20];
+    };
 
     // Processes (process.cpp).
     uint16_t write_psp(uint16_t psp, uint16_t memory_top, uint16_t parent, uint16_t environment);
@@ -181,27 +185,32 @@ private:
     Result<uint16_t> build_environment(const std::vector<std::string>& variables,
                                        std::string_view program_path, uint16_t owner);
     std::vector<std::string> environment_of(uint16_t psp) const;
-    Result<uint16_t> run_child(const std::string& host_path, std::string_view program_name,
+    std::vector<std::string> environment_at(uint16_t segment) const;
+    Result<uint16_t> run_child(const std::vector<uint8_t>& file, const std::string& shown_path,
                                const std::vector<uint8_t>& tail, const std::vector<std::string>& env,
-                               uint16_t fcb_source_seg = 0, uint16_t fcb1 = 0, uint16_t fcb2 = 0);
+                               const Fcbs* fcbs = nullptr);
     void exec_from_8086();
 
     // Handles (handles.cpp).
     Result<uint8_t> file_number(uint16_t handle);
-    Result<uint16_t> install_handle(const OpenFile& file);
+    uint16_t process_psp() const;  // the current PSP; throws std::logic_error when there is none
+    Result<uint16_t> free_handle_slot();
+    Result<uint16_t> install_handle(const OpenFile& file, uint16_t slot);
     Result<uint16_t> open_resolved(std::string_view dos_path, int flags, uint8_t access, bool create);
     long console_read(uint8_t* out, size_t n);
     void console_write(int stream, const uint8_t* bytes, size_t n);
 
     // Console functions of INT 21h (console.cpp).
-    int console_char();                  // next key, waiting, LF read as CR; -1 at the end
-    void console_echo(uint8_t c);
+    int console_char();                  // next key, waiting, LF read as CR; Ctrl-Z at the end
     void buffered_input(uint16_t seg, uint16_t off);  // function 0Ah
 
     // INT 21h helpers (int21.cpp).
-    void set_carry(bool on);
+    void set_returned_flag(uint16_t flag, bool on);  // in the flags that IRET restores
+    void set_carry(bool on) { set_returned_flag(cpu::CF, on); }
     void fail(uint16_t error);
+    void finish(uint16_t error);  // carry clear on kOk, else fail(error)
     void unsupported();
+    void write_stdout(const uint8_t* bytes, size_t n);
     std::string read_asciiz(uint16_t seg, uint16_t off) const;
 
     Machine& machine_;

@@ -24,6 +24,7 @@ enum Error : uint16_t {
     kInvalidDrive = 15,
     kCurrentDirectory = 16, // the current folder cannot be removed
     kNoMoreFiles = 18,
+    kSeekError = 25,        // a position before the start of a file
     kFileExists = 80,
 };
 

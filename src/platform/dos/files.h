@@ -14,6 +14,8 @@ struct OpenFile {
     int stream = -1;       // 0, 1 or 2 for the host's standard streams, -1 for a file of the drive
     bool device = false;   // a character device (terminal, pipe) rather than a regular file
     uint8_t access = 0;    // 0 read, 1 write, 2 read and write
+    bool inherit = true;   // children get this handle (open mode bit 7 clear)
+    bool written = false;  // written since it was opened (device information bit 6)
     int references = 0;    // handle-table entries naming this entry
     std::string name;      // host path relative to the drive, for messages
     bool readable() const { return access == 0 || access == 2; }

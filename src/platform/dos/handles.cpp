@@ -1,0 +1,320 @@
+// File functions by DOS path and by handle of the current process. Each
+// call is one or two host system calls on the file's descriptor; handles
+// 0 to 2, while they are devices, go through the console objects instead.
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos/dos.h"
+
+namespace platform::dos {
+
+namespace {
+
+ssize_t retry_read(int fd, uint8_t* out, size_t n) {
+    for (;;) {
+        ssize_t r = ::read(fd, out, n);
+        if (r >= 0 || errno != EINTR) return r;
+    }
+}
+
+ssize_t write_all(int fd, const uint8_t* in, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(fd, in + done, n - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return done > 0 ? ssize_t(done) : -1;
+        }
+        if (w == 0) break;
+        done += size_t(w);
+    }
+    return ssize_t(done);
+}
+
+}  // namespace
+
+uint16_t Dos::process_psp() const {
+    if (current_psp_ == 0) throw std::logic_error("DOS file function without a current process");
+    return current_psp_;
+}
+
+Result<uint8_t> Dos::file_number(uint16_t handle) {
+    const uint16_t psp = process_psp();
+    const Memory& m = machine_.memory();
+    if (handle >= m.read16(psp, psp::kHandleCount)) return Result<uint8_t>::failure(kInvalidHandle);
+    const FarPtr table = m.read_far(psp, psp::kHandlePointer);
+    const uint8_t n = m.read8(table.seg, uint16_t(table.off + handle));
+    if (n == psp::kUnusedHandle || files_.get(n) == nullptr) return Result<uint8_t>::failure(kInvalidHandle);
+    return {n, kOk};
+}
+
+Result<uint16_t> Dos::free_handle_slot() {
+    const uint16_t psp = process_psp();
+    const Memory& m = machine_.memory();
+    const FarPtr table = m.read_far(psp, psp::kHandlePointer);
+    const uint16_t count = m.read16(psp, psp::kHandleCount);
+    for (uint16_t h = 0; h < count && h < 255; ++h)
+        if (m.read8(table.seg, uint16_t(table.off + h)) == psp::kUnusedHandle) return {h, kOk};
+    return Result<uint16_t>::failure(kTooManyOpenFiles);
+}
+
+Result<uint16_t> Dos::install_handle(const OpenFile& file, uint16_t slot) {
+    const int n = files_.add(file);
+    if (n < 0) {
+        ::close(file.fd);
+        return Result<uint16_t>::failure(kTooManyOpenFiles);
+    }
+    const FarPtr table = machine_.memory().read_far(current_psp_, psp::kHandlePointer);
+    machine_.memory().write8(table.seg, uint16_t(table.off + slot), uint8_t(n));
+    return {slot, kOk};
+}
+
+Result<uint16_t> Dos::open_resolved(std::string_view dos_path, int flags, uint8_t access, bool create) {
+    using R = Result<uint16_t>;
+    Result<uint16_t> slot = free_handle_slot();
+    if (!slot.ok()) return slot;
+    Result<ResolvedPath> path = drive_.resolve(dos_path);
+    if (!path.ok()) return R::failure(path.error);
+    if (path.value.name.empty()) return R::failure(kAccessDenied);  // the top folder
+    if (!create && !path.value.exists) return R::failure(kFileNotFound);
+    // Non-blocking only for the open itself, so a FIFO on the drive cannot hang it.
+    int fd = drive_.open_beneath(path.value.relative(), flags | O_NONBLOCK, 0666);
+    if (fd < 0) return R::failure(Drive::error_from_errno(-fd, true));
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return R::failure(kAccessDenied);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    OpenFile f;
+    f.fd = fd;
+    f.device = !S_ISREG(st.st_mode);
+    f.access = access;
+    f.name = path.value.relative();
+    return install_handle(f, slot.value);
+}
+
+Result<uint16_t> Dos::open(std::string_view dos_path, uint8_t mode) {
+    const uint8_t access = mode & 0x07;
+    if (access > 2) return Result<uint16_t>::failure(kInvalidAccess);
+    static constexpr int kFlags[3] = {O_RDONLY, O_WRONLY, O_RDWR};
+    Result<uint16_t> h = open_resolved(dos_path, kFlags[access], access, false);
+    if (h.ok() && (mode & 0x80)) files_.get(file_number(h.value).value)->inherit = false;
+    return h;
+}
+
+Result<uint16_t> Dos::create(std::string_view dos_path, uint16_t attributes) {
+    if (attributes & 0x18) return Result<uint16_t>::failure(kAccessDenied);  // volume label, folder
+    Result<uint16_t> h = open_resolved(dos_path, O_RDWR | O_CREAT | O_TRUNC, 2, true);
+    if (h.ok() && (attributes & 0x01)) {  // read-only: the file, not this handle
+        OpenFile* f = files_.get(file_number(h.value).value);
+        struct stat st;
+        if (fstat(f->fd, &st) == 0) fchmod(f->fd, st.st_mode & ~0222);
+    }
+    return h;
+}
+
+uint16_t Dos::close(uint16_t handle) {
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return n.error;
+    files_.release(n.value);
+    const FarPtr table = machine_.memory().read_far(current_psp_, psp::kHandlePointer);
+    machine_.memory().write8(table.seg, uint16_t(table.off + handle), psp::kUnusedHandle);
+    return kOk;
+}
+
+Result<uint16_t> Dos::read(uint16_t handle, std::span<uint8_t> buffer) {
+    using R = Result<uint16_t>;
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return R::failure(n.error);
+    OpenFile& f = *files_.get(n.value);
+    if (!f.readable()) return R::failure(kAccessDenied);
+    const size_t count = std::min<size_t>(buffer.size(), 0xFFFF);
+    if (f.stream == 0 && f.device) return {uint16_t(console_read(buffer.data(), count)), kOk};
+    ssize_t r = retry_read(f.fd, buffer.data(), count);
+    if (r < 0) return R::failure(kAccessDenied);
+    return {uint16_t(r), kOk};
+}
+
+Result<uint16_t> Dos::write(uint16_t handle, std::span<const uint8_t> bytes) {
+    using R = Result<uint16_t>;
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return R::failure(n.error);
+    OpenFile& f = *files_.get(n.value);
+    if (!f.writable()) return R::failure(kAccessDenied);
+    const size_t count = std::min<size_t>(bytes.size(), 0xFFFF);
+    f.written = true;
+    if (f.device && f.stream > 0) {
+        console_write(f.stream, bytes.data(), count);
+        return {uint16_t(count), kOk};
+    }
+    if (count == 0) {
+        // A write of nothing sets the file's end at the current position.
+        if (!f.device) {
+            off_t at = lseek(f.fd, 0, SEEK_CUR);
+            if (at < 0 || ftruncate(f.fd, at) != 0) return R::failure(kAccessDenied);
+        }
+        return {0, kOk};
+    }
+    ssize_t w = write_all(f.fd, bytes.data(), count);
+    if (w < 0) return R::failure(kAccessDenied);
+    return {uint16_t(w), kOk};  // fewer bytes than asked when the disk is full, as DOS reports it
+}
+
+Result<uint16_t> Dos::read_memory(uint16_t handle, FarPtr buffer, uint16_t count) {
+    std::vector<uint8_t> bytes(count);
+    Result<uint16_t> r = read(handle, bytes);
+    if (r.ok()) machine_.memory().write_block(buffer.address(), bytes.data(), r.value);
+    return r;
+}
+
+Result<uint16_t> Dos::write_memory(uint16_t handle, FarPtr buffer, uint16_t count) {
+    std::vector<uint8_t> bytes(count);
+    machine_.memory().read_block(buffer.address(), bytes.data(), count);
+    return write(handle, bytes);
+}
+
+Result<uint32_t> Dos::seek(uint16_t handle, int32_t offset, SeekOrigin origin) {
+    using R = Result<uint32_t>;
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return R::failure(n.error);
+    OpenFile& f = *files_.get(n.value);
+    if (uint8_t(origin) > 2) return R::failure(kInvalidFunction);
+    if (f.device) return {0, kOk};  // devices have no position
+    static constexpr int kWhence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    // From the start the offset is unsigned (CX:DX up to 4 GiB); from the
+    // current position or the end it is signed.
+    const off_t delta = origin == SeekOrigin::Start ? off_t(uint32_t(offset)) : off_t(offset);
+    off_t at = lseek(f.fd, delta, kWhence[uint8_t(origin)]);
+    if (at < 0) return R::failure(errno == EINVAL ? kSeekError : kAccessDenied);
+    return {uint32_t(at), kOk};
+}
+
+uint16_t Dos::remove(std::string_view dos_path) {
+    Result<ResolvedPath> path = drive_.resolve(dos_path);
+    if (!path.ok()) return path.error;
+    if (path.value.name.empty()) return kAccessDenied;
+    if (!path.value.exists) return kFileNotFound;
+    int dir = drive_.open_beneath(path.value.folder, O_PATH | O_DIRECTORY);
+    if (dir < 0) return Drive::error_from_errno(-dir, false);
+    struct stat st;
+    uint16_t error = kOk;
+    if (fstatat(dir, path.value.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        error = kFileNotFound;
+    else if (S_ISDIR(st.st_mode))
+        error = kAccessDenied;
+    else if (unlinkat(dir, path.value.name.c_str(), 0) != 0)
+        error = Drive::error_from_errno(errno, true);
+    ::close(dir);
+    return error;
+}
+
+uint16_t Dos::rename(std::string_view from, std::string_view to) {
+    Result<ResolvedPath> a = drive_.resolve(from);
+    if (!a.ok()) return a.error;
+    Result<ResolvedPath> b = drive_.resolve(to);
+    if (!b.ok()) return b.error;
+    if (a.value.name.empty() || b.value.name.empty()) return kAccessDenied;
+    if (!a.value.exists) return kFileNotFound;
+    if (b.value.exists) return kAccessDenied;
+    int da = drive_.open_beneath(a.value.folder, O_PATH | O_DIRECTORY);
+    if (da < 0) return Drive::error_from_errno(-da, false);
+    int db = drive_.open_beneath(b.value.folder, O_PATH | O_DIRECTORY);
+    if (db < 0) {
+        ::close(da);
+        return Drive::error_from_errno(-db, false);
+    }
+    uint16_t error = kOk;
+    if (renameat(da, a.value.name.c_str(), db, b.value.name.c_str()) != 0)
+        error = Drive::error_from_errno(errno, true);
+    ::close(da);
+    ::close(db);
+    return error;
+}
+
+Result<uint16_t> Dos::attributes(std::string_view dos_path) {
+    using R = Result<uint16_t>;
+    Result<ResolvedPath> path = drive_.resolve(dos_path);
+    if (!path.ok()) return R::failure(path.error);
+    if (!path.value.exists) return R::failure(kFileNotFound);
+    int fd = drive_.open_beneath(path.value.relative(), O_PATH);
+    if (fd < 0) return R::failure(Drive::error_from_errno(-fd, true));
+    struct stat st;
+    const bool ok = fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!ok) return R::failure(kAccessDenied);
+    uint16_t a = S_ISDIR(st.st_mode) ? 0x10 : 0x20;  // folder, or a file with its archive bit
+    if (!(st.st_mode & 0200)) a |= 0x01;
+    return {a, kOk};
+}
+
+Result<uint16_t> Dos::device_info(uint16_t handle) {
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return Result<uint16_t>::failure(n.error);
+    const OpenFile& f = *files_.get(n.value);
+    if (f.device) {
+        // A standard stream is the console (CON: input, output, fast output,
+        // not at end); any other device is a plain character device.
+        if (f.stream >= 0) return {0x80D3, kOk};
+        return {uint16_t(device_info::kDevice | device_info::kEndOfFile), kOk};
+    }
+    return {uint16_t(2 | (f.written ? 0 : device_info::kEndOfFile)), kOk};
+}
+
+Result<bool> Dos::is_device(uint16_t handle) {
+    Result<uint16_t> info = device_info(handle);
+    if (!info.ok()) return Result<bool>::failure(info.error);
+    return {(info.value & device_info::kDevice) != 0, kOk};
+}
+
+Result<uint16_t> Dos::duplicate(uint16_t handle) {
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return Result<uint16_t>::failure(n.error);
+    Result<uint16_t> slot = free_handle_slot();
+    if (!slot.ok()) return slot;
+    files_.retain(n.value);
+    const FarPtr table = machine_.memory().read_far(current_psp_, psp::kHandlePointer);
+    machine_.memory().write8(table.seg, uint16_t(table.off + slot.value), n.value);
+    return slot;
+}
+
+uint16_t Dos::force_duplicate(uint16_t handle, uint16_t target) {
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return n.error;
+    if (target >= machine_.memory().read16(current_psp_, psp::kHandleCount)) return kInvalidHandle;
+    if (target == handle) return kOk;
+    if (file_number(target).ok()) close(target);
+    files_.retain(n.value);
+    const FarPtr table = machine_.memory().read_far(current_psp_, psp::kHandlePointer);
+    machine_.memory().write8(table.seg, uint16_t(table.off + target), n.value);
+    return kOk;
+}
+
+uint16_t Dos::make_folder(std::string_view dos_path) {
+    Result<ResolvedPath> path = drive_.resolve(dos_path);
+    if (!path.ok()) return path.error;
+    if (path.value.exists || path.value.name.empty()) return kAccessDenied;
+    int dir = drive_.open_beneath(path.value.folder, O_PATH | O_DIRECTORY);
+    if (dir < 0) return Drive::error_from_errno(-dir, false);
+    const uint16_t error = mkdirat(dir, path.value.name.c_str(), 0777) == 0 ? kOk : kAccessDenied;
+    ::close(dir);
+    return error;
+}
+
+uint16_t Dos::remove_folder(std::string_view dos_path) {
+    Result<ResolvedPath> path = drive_.resolve(dos_path);
+    if (!path.ok()) return path.error;
+    if (path.value.name.empty()) return kAccessDenied;
+    if (!path.value.exists) return kPathNotFound;
+    int dir = drive_.open_beneath(path.value.folder, O_PATH | O_DIRECTORY);
+    if (dir < 0) return Drive::error_from_errno(-dir, false);
+    uint16_t error = kOk;
+    if (unlinkat(dir, path.value.name.c_str(), AT_REMOVEDIR) != 0)
+        error = errno == ENOTDIR ? kPathNotFound : kAccessDenied;
+    ::close(dir);
+    return error;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,38 @@
+#include "platform/pc.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace platform {
+
+PcConfig PcConfig::from_environment() {
+    PcConfig config;
+    if (const char* drive = std::getenv("BRINDLE_DRIVE_C"); drive != nullptr && *drive != '\0')
+        config.drive_c = drive;
+    if (const char* kib = std::getenv("BRINDLE_MEMORY_KIB"); kib != nullptr && *kib != '\0') {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(kib, &end, 10);
+        if (*end != '\0' || value < 64 || value > 640)
+            throw std::invalid_argument(std::string("BRINDLE_MEMORY_KIB must be a number of KiB from 64 to 640, not \"") +
+                                        kib + "\"");
+        config.memory_kib = unsigned(value);
+    }
+    return config;
+}
+
+namespace {
+
+dos::DosConfig dos_config(const PcConfig& config) {
+    if (config.memory_kib < 64 || config.memory_kib > 640)
+        throw std::invalid_argument("conventional memory must be 64 to 640 KiB");
+    dos::DosConfig d;
+    d.drive_c = config.drive_c.empty() ? "." : config.drive_c;
+    d.memory_top = uint16_t(config.memory_kib * 64);  // 64 paragraphs a KiB
+    return d;
+}
+
+}  // namespace
+
+Pc::Pc(const PcConfig& config) : config_(config), dos_(machine_, dos_config(config)) {}
+
+}  // namespace platform

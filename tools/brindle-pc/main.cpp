@@ -1,0 +1,68 @@
+// brindle-pc PROGRAM [ARGS...]: runs one DOS program (a host path, .COM or
+// MZ .EXE) on the emulated PC with the arguments as its command tail and the
+// host environment as its environment, and exits with its return code.
+// Drive C: is BRINDLE_DRIVE_C or the current folder. Whatever the PC cannot
+// go on from is reported on standard error with exit code 125.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kFailure = 125;
+
+void report(const std::string& message) { std::fprintf(stderr, "brindle-pc: %s\n", message.c_str()); }
+
+std::string error_text(uint16_t error) {
+    switch (error) {
+        case platform::dos::kFileNotFound: return "file not found";
+        case platform::dos::kPathNotFound: return "path not found";
+        case platform::dos::kAccessDenied: return "access denied";
+        case platform::dos::kNotEnoughMemory: return "not enough memory";
+        case platform::dos::kBadEnvironment: return "environment too large";
+        case platform::dos::kBadFormat: return "not a valid program";
+        case platform::dos::kInvalidData: return "command line longer than 126 characters";
+        default: return "DOS error " + std::to_string(error);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: brindle-pc PROGRAM [ARGS...]\n");
+        return 2;
+    }
+    try {
+        platform::Pc pc(platform::PcConfig::from_environment());
+        platform::dos::Dos& dos = pc.dos();
+        dos.set_diagnostics([](const std::string& message) { report(message); });
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+        dos.create_host_process(environment, "BRINDLE-PC");
+        std::string tail;
+        for (int i = 2; i < argc; ++i) {
+            tail += ' ';
+            tail += argv[i];
+        }
+        platform::dos::Result<uint16_t> r = dos.exec(argv[1], tail, environment);
+        dos.console_output().flush();
+        if (!r.ok()) {
+            report(std::string(argv[1]) + ": " + error_text(r.error));
+            return kFailure;
+        }
+        return r.value & 0xFF;
+    } catch (const platform::UnknownHostCall& e) {
+        report(std::string(e.what()) + " (nothing is registered for it)");
+    } catch (const platform::dos::ProcessExit& e) {
+        report("the host process was ended with code " + std::to_string(e.code));
+    } catch (const std::exception& e) {
+        report(e.what());
+    }
+    return kFailure;
+}
