@@ -1,0 +1,114 @@
+// Layer 2 on the assembled PC: store files are DOS paths resolved inside
+// drive C:, made through the PC's DOS, and the PID table's entries come from
+// the DOS arena.
+#include "store/pc_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "memory/fakes.h"
+#include "platform/pc.h"
+
+namespace store {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PcStoreTest : public ::testing::Test {
+protected:
+    PcStoreTest() {
+        drive = fs::temp_directory_path() / ("brindle-store-" + std::to_string(getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(drive);
+        fs::create_directories(drive / "Store");
+        platform::PcConfig config;
+        config.drive_c = drive.string();
+        pc = std::make_unique<platform::Pc>(config);
+        pc->dos().create_host_process({}, "TEST");
+        handles = std::make_unique<Handles>(pc->dos());
+        streams = std::make_unique<io::StandardStreams>(*handles);
+        services = std::make_unique<PcStore>(pc->dos(), *streams, fatal);
+    }
+    ~PcStoreTest() override { fs::remove_all(drive); }
+
+    void write(const fs::path& p, const std::string& text) { std::ofstream(drive / p, std::ios::binary) << text; }
+    std::string read(const fs::path& p) {
+        std::ifstream in(drive / p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Standard output and error of the host, as text the test reads back.
+    struct Handles : io::HandleIo {
+        explicit Handles(platform::dos::Dos& dos) : dos(dos) {}
+        bool write(uint16_t handle, const uint8_t* bytes, size_t n) override {
+            (handle == 2 ? err : out).append(reinterpret_cast<const char*>(bytes), n);
+            return true;
+        }
+        long read(uint16_t, uint8_t*, size_t) override { return 0; }
+        bool is_device(uint16_t) override { return true; }
+        platform::dos::Dos& dos;
+        std::string out, err;
+    };
+
+    fs::path drive;
+    testing_fakes::ThrowingFatal fatal;
+    std::unique_ptr<platform::Pc> pc;
+    std::unique_ptr<Handles> handles;
+    std::unique_ptr<io::StandardStreams> streams;
+    std::unique_ptr<PcStore> services;
+};
+
+TEST_F(PcStoreTest, TheStartUpCheckMakesTheFilesInsideDriveC) {
+    write("7layer.sys", "INDEXFILE=\\STORE\\index\r\nHEAPFILE=store\\heap\r\nPIDLAMFILE=C:\\store\\pidlam\r\n"
+                        "NEWINDEX=newindex\r\nOLDINDEX=\\store\\old\r\nMACHINEID=1 2 ff\r\n");
+    services->check();
+    EXPECT_EQ(read("Store/pidlam"), std::string(44, '\0'));
+    EXPECT_TRUE(fs::exists(drive / "Store/index"));
+    EXPECT_TRUE(fs::exists(drive / "Store/heap"));
+    EXPECT_TRUE(fs::exists(drive / "logfile"));
+    EXPECT_EQ(handles->out, "");
+}
+
+TEST_F(PcStoreTest, WithoutConfigurationTheCheckEndsThroughLayer2) {
+    EXPECT_THROW(services->check(), testing_fakes::Ended);
+    EXPECT_EQ(handles->out, "opendb called from brr\r\n Chunk Management System reports error\r\n\tcant open config file\r\n");
+}
+
+TEST_F(PcStoreTest, ObjectsGoThroughTheDosFilesAndBack) {
+    write("7layer.sys", "INDEXFILE=index\nHEAPFILE=heap\nPIDLAMFILE=pidlam\nNEWINDEX=n\nOLDINDEX=old\nMACHINEID=1 2 3\n");
+    Store& s = services->store;
+    platform::Memory& m = pc->machine().memory();
+    s.opendb("brr");
+    s.seedpids();
+    std::vector<Pid> pids;
+    for (int i = 0; i < 400; ++i) {
+        pids.push_back(s.newpid());
+        platform::FarPtr e = services->pids.pidinsert(pids.back());
+        platform::FarPtr data = services->blocks.claimblock(20);
+        for (uint16_t k = 0; k < 20; ++k) m.write8(data.seg, k, uint8_t(i + k));
+        m.write16(e.seg, kEntrySizeField, 20);
+        m.write_far(e.seg, kEntryWhere, data);
+        s.putchunk(e.address(), data.address(), 20);
+    }
+    s.closedb();
+    EXPECT_EQ(fs::file_size(drive / "heap"), 400u * 20);
+    EXPECT_EQ(fs::file_size(drive / "index"), 525u * 35);  // expanded twice: 100, then 350 buckets
+    EXPECT_FALSE(fs::exists(drive / "old"));
+    s.opendb("again");
+    platform::FarPtr buffer = services->blocks.claimblock(20);
+    for (int i = 0; i < 400; ++i) {
+        s.getchunk(pids[i], buffer.address(), 20);
+        for (uint16_t k = 0; k < 20; ++k) ASSERT_EQ(m.read8(buffer.seg, k), uint8_t(i + k)) << i;
+    }
+    s.closedb();
+    EXPECT_EQ(services->pids.size(), 400u);
+    services->pids.pidclear();
+    EXPECT_TRUE(services->pids.index_agrees());
+}
+
+}  // namespace
+}  // namespace store
