@@ -114,13 +114,19 @@ public:
 
 private:
     // A decoded ModRM byte; for memory operands seg:off is the address.
+    // It is one 64-bit value (byte, segment, offset) so that the compiler
+    // keeps it in a machine register instead of building it in memory.
     struct ModRM {
-        uint8_t mod;
-        uint8_t reg;
-        uint8_t rm;
-        uint16_t seg;
-        uint16_t off;
-        bool is_reg() const { return mod == 3; }
+        uint64_t bits;
+        ModRM(uint8_t byte, uint16_t seg, uint16_t off)
+            : bits(byte | (uint64_t(seg) << 16) | (uint64_t(off) << 32)) {}
+        uint8_t byte() const { return uint8_t(bits); }
+        uint16_t seg() const { return uint16_t(bits >> 16); }
+        uint16_t off() const { return uint16_t(bits >> 32); }
+        uint8_t mod() const { return byte() >> 6; }
+        uint8_t reg() const { return (byte() >> 3) & 7; }
+        uint8_t rm() const { return byte() & 7; }
+        bool is_reg() const { return byte() >= 0xC0; }
     };
 
     // Executes up to `budget` instructions, each with its prefixes and its

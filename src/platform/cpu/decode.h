@@ -36,11 +36,11 @@ CPU_INLINE uint8_t& Cpu::reg8(uint8_t r) {
 
 CPU_INLINE Cpu::ModRM Cpu::decode_modrm(uint16_t& ip) {
     const uint8_t b = fetch8(ip);
-    ModRM m{uint8_t(b >> 6), uint8_t((b >> 3) & 7), uint8_t(b & 7), 0, 0};
-    if (m.mod == 3) return m;
+    const ModRM m(b, 0, 0);
+    if (m.is_reg()) return m;
     uint16_t off;
     uint8_t seg = data_seg_;
-    switch (m.rm) {
+    switch (m.rm()) {
         case 0: off = uint16_t(regs_[BX] + regs_[SI]); break;
         case 1: off = uint16_t(regs_[BX] + regs_[DI]); break;
         case 2: off = uint16_t(regs_[BP] + regs_[SI]); seg = stack_seg_; break;
@@ -48,7 +48,7 @@ CPU_INLINE Cpu::ModRM Cpu::decode_modrm(uint16_t& ip) {
         case 4: off = regs_[SI]; break;
         case 5: off = regs_[DI]; break;
         case 6:
-            if (m.mod == 0) {
+            if (m.mod() == 0) {
                 off = fetch16(ip);
             } else {
                 off = regs_[BP];
@@ -57,35 +57,33 @@ CPU_INLINE Cpu::ModRM Cpu::decode_modrm(uint16_t& ip) {
             break;
         default: off = regs_[BX]; break;
     }
-    if (m.mod == 1)
+    if (m.mod() == 1)
         off = uint16_t(off + int8_t(fetch8(ip)));
-    else if (m.mod == 2)
+    else if (m.mod() == 2)
         off = uint16_t(off + fetch16(ip));
-    m.seg = sregs_[seg];
-    m.off = off;
-    return m;
+    return ModRM(b, sregs_[seg], off);
 }
 
 CPU_INLINE uint8_t Cpu::read_rm8(const ModRM& m) {
-    return m.is_reg() ? reg8(m.rm) : memory_.read8(m.seg, m.off);
+    return m.is_reg() ? reg8(m.rm()) : memory_.read8(m.seg(), m.off());
 }
 
 CPU_INLINE uint16_t Cpu::read_rm16(const ModRM& m) {
-    return m.is_reg() ? regs_[m.rm] : memory_.read16(m.seg, m.off);
+    return m.is_reg() ? regs_[m.rm()] : memory_.read16(m.seg(), m.off());
 }
 
 CPU_INLINE void Cpu::write_rm8(const ModRM& m, uint8_t v) {
     if (m.is_reg())
-        reg8(m.rm) = v;
+        reg8(m.rm()) = v;
     else
-        memory_.write8(m.seg, m.off, v);
+        memory_.write8(m.seg(), m.off(), v);
 }
 
 CPU_INLINE void Cpu::write_rm16(const ModRM& m, uint16_t v) {
     if (m.is_reg())
-        regs_[m.rm] = v;
+        regs_[m.rm()] = v;
     else
-        memory_.write16(m.seg, m.off, v);
+        memory_.write16(m.seg(), m.off(), v);
 }
 
 }  // namespace platform::cpu

@@ -13,25 +13,25 @@ namespace platform::cpu {
 #define ALU_FORMS(K, L0, L1, L2, L3, L4, L5)                                                \
     OP(L0) {                                                 \
         const ModRM m = decode_modrm(ip);                                \
-        const uint8_t r = alu_op<K, uint8_t>(read_rm8(m), reg8(m.reg)); \
+        const uint8_t r = alu_op<K, uint8_t>(read_rm8(m), reg8(m.reg())); \
         if (K != 7) write_rm8(m, r);                                  \
         NEXT;                                                         \
     }                                                                  \
     OP(L1) {                                                 \
         const ModRM m = decode_modrm(ip);                                \
-        const uint16_t r = alu_op<K, uint16_t>(read_rm16(m), regs_[m.reg]); \
+        const uint16_t r = alu_op<K, uint16_t>(read_rm16(m), regs_[m.reg()]); \
         if (K != 7) write_rm16(m, r);                                 \
         NEXT;                                                         \
     }                                                                  \
     OP(L2) {                                                 \
         const ModRM m = decode_modrm(ip);                                \
-        uint8_t& d = reg8(m.reg);                                      \
+        uint8_t& d = reg8(m.reg());                                      \
         d = alu_op<K, uint8_t>(d, read_rm8(m));                       \
         NEXT;                                                         \
     }                                                                  \
     OP(L3) {                                                 \
         const ModRM m = decode_modrm(ip);                                \
-        regs_[m.reg] = alu_op<K, uint16_t>(regs_[m.reg], read_rm16(m)); \
+        regs_[m.reg()] = alu_op<K, uint16_t>(regs_[m.reg()], read_rm16(m)); \
         NEXT;                                                         \
     }                                                                  \
     OP(L4) {                                                 \
@@ -174,78 +174,78 @@ uint64_t Cpu::execute(uint64_t budget) {
 
         OP(80) OP(82) {
             const ModRM m = decode_modrm(ip);
-            const uint8_t r = alu<uint8_t>(m.reg, read_rm8(m), fetch8(ip));
-            if (m.reg != 7) write_rm8(m, r);
+            const uint8_t r = alu<uint8_t>(m.reg(), read_rm8(m), fetch8(ip));
+            if (m.reg() != 7) write_rm8(m, r);
             NEXT;
         }
         OP(81) OP(83) {
             const ModRM m = decode_modrm(ip);
             const uint16_t a = read_rm16(m);
             const uint16_t b = op == 0x81 ? fetch16(ip) : uint16_t(int8_t(fetch8(ip)));
-            const uint16_t r = alu<uint16_t>(m.reg, a, b);
-            if (m.reg != 7) write_rm16(m, r);
+            const uint16_t r = alu<uint16_t>(m.reg(), a, b);
+            if (m.reg() != 7) write_rm16(m, r);
             NEXT;
         }
         OP(84) {
             const ModRM m = decode_modrm(ip);
-            logic<uint8_t>(uint8_t(read_rm8(m) & reg8(m.reg)));
+            logic<uint8_t>(uint8_t(read_rm8(m) & reg8(m.reg())));
             NEXT;
         }
         OP(85) {
             const ModRM m = decode_modrm(ip);
-            logic<uint16_t>(uint16_t(read_rm16(m) & regs_[m.reg]));
+            logic<uint16_t>(uint16_t(read_rm16(m) & regs_[m.reg()]));
             NEXT;
         }
         OP(86) {
             const ModRM m = decode_modrm(ip);
             const uint8_t v = read_rm8(m);
-            write_rm8(m, reg8(m.reg));
-            reg8(m.reg) = v;
+            write_rm8(m, reg8(m.reg()));
+            reg8(m.reg()) = v;
             NEXT;
         }
         OP(87) {
             const ModRM m = decode_modrm(ip);
             const uint16_t v = read_rm16(m);
-            write_rm16(m, regs_[m.reg]);
-            regs_[m.reg] = v;
+            write_rm16(m, regs_[m.reg()]);
+            regs_[m.reg()] = v;
             NEXT;
         }
         OP(88) {
             const ModRM m = decode_modrm(ip);
-            write_rm8(m, reg8(m.reg));
+            write_rm8(m, reg8(m.reg()));
             NEXT;
         }
         OP(89) {
             const ModRM m = decode_modrm(ip);
-            write_rm16(m, regs_[m.reg]);
+            write_rm16(m, regs_[m.reg()]);
             NEXT;
         }
         OP(8A) {
             const ModRM m = decode_modrm(ip);
-            reg8(m.reg) = read_rm8(m);
+            reg8(m.reg()) = read_rm8(m);
             NEXT;
         }
         OP(8B) {
             const ModRM m = decode_modrm(ip);
-            regs_[m.reg] = read_rm16(m);
+            regs_[m.reg()] = read_rm16(m);
             NEXT;
         }
         // The 8086 decodes only two bits of the segment register field.
         OP(8C) {
             const ModRM m = decode_modrm(ip);
-            write_rm16(m, sregs_[m.reg & 3]);
+            write_rm16(m, sregs_[m.reg() & 3]);
             NEXT;
         }
         OP(8D) {
             // LEA of a register operand has no address to load; the
             // register is left as it was.
             const ModRM m = decode_modrm(ip);
-            if (!m.is_reg()) regs_[m.reg] = m.off;
+            if (!m.is_reg()) regs_[m.reg()] = m.off();
             NEXT;
         }
         OP(8E) {
             const ModRM m = decode_modrm(ip);
-            sregs_[m.reg & 3] = read_rm16(m);
+            sregs_[m.reg() & 3] = read_rm16(m);
             NEXT;
         }
         OP(8F) {
@@ -326,8 +326,8 @@ uint64_t Cpu::execute(uint64_t budget) {
         OP(C4) OP(C5) {
             const ModRM m = decode_modrm(ip);
             if (m.is_reg()) NEXT;  // no far pointer to load
-            regs_[m.reg] = memory_.read16(m.seg, m.off);
-            sregs_[op == 0xC4 ? ES : DS] = memory_.read16(m.seg, uint16_t(m.off + 2));
+            regs_[m.reg()] = memory_.read16(m.seg(), m.off());
+            sregs_[op == 0xC4 ? ES : DS] = memory_.read16(m.seg(), uint16_t(m.off() + 2));
             NEXT;
         }
         OP(C6) {
@@ -381,7 +381,7 @@ uint64_t Cpu::execute(uint64_t budget) {
             // Coprocessor escapes: the 8086 reads the memory operand for
             // the coprocessor and does nothing else.
             const ModRM m = decode_modrm(ip);
-            if (!m.is_reg()) (void)memory_.read16(m.seg, m.off);
+            if (!m.is_reg()) (void)memory_.read16(m.seg(), m.off());
             NEXT;
         }
 

@@ -59,9 +59,9 @@ void Cpu::group_shift(uint8_t opcode) {
     const ModRM m = decode_modrm(ip_);
     const unsigned count = (opcode & 2) ? reg8(CL) : 1;
     if (opcode & 1)
-        write_rm16(m, shift<uint16_t>(m.reg, read_rm16(m), count));
+        write_rm16(m, shift<uint16_t>(m.reg(), read_rm16(m), count));
     else
-        write_rm8(m, shift<uint8_t>(m.reg, read_rm8(m), count));
+        write_rm8(m, shift<uint8_t>(m.reg(), read_rm8(m), count));
 }
 
 void Cpu::divide_error() { interrupt(0); }
@@ -105,7 +105,7 @@ bool Cpu::divide(uint32_t dividend, T divisor, bool is_signed, T& quotient, T& r
 
 void Cpu::group_unary8() {
     const ModRM m = decode_modrm(ip_);
-    switch (m.reg) {
+    switch (m.reg()) {
         case 0: case 1: logic<uint8_t>(uint8_t(read_rm8(m) & fetch8(ip_))); break;
         case 2: write_rm8(m, uint8_t(~read_rm8(m))); break;
         case 3: write_rm8(m, sub<uint8_t>(0, read_rm8(m), 0)); break;
@@ -126,7 +126,7 @@ void Cpu::group_unary8() {
         default: {
             const uint8_t d = read_rm8(m);
             uint8_t q, r;
-            if (!divide<uint8_t>(regs_[AX], d, m.reg == 7, q, r)) return;
+            if (!divide<uint8_t>(regs_[AX], d, m.reg() == 7, q, r)) return;
             reg8(AL) = q;
             reg8(AH) = r;
             break;
@@ -136,7 +136,7 @@ void Cpu::group_unary8() {
 
 void Cpu::group_unary16() {
     const ModRM m = decode_modrm(ip_);
-    switch (m.reg) {
+    switch (m.reg()) {
         case 0: case 1: logic<uint16_t>(uint16_t(read_rm16(m) & fetch16(ip_))); break;
         case 2: write_rm16(m, uint16_t(~read_rm16(m))); break;
         case 3: write_rm16(m, sub<uint16_t>(0, read_rm16(m), 0)); break;
@@ -159,7 +159,7 @@ void Cpu::group_unary16() {
         default: {
             const uint16_t d = read_rm16(m);
             uint16_t q, r;
-            if (!divide<uint16_t>((uint32_t(regs_[DX]) << 16) | regs_[AX], d, m.reg == 7, q, r))
+            if (!divide<uint16_t>((uint32_t(regs_[DX]) << 16) | regs_[AX], d, m.reg() == 7, q, r))
                 return;
             regs_[AX] = q;
             regs_[DX] = r;
@@ -179,7 +179,7 @@ void Cpu::group_fe() {
         return;
     }
     const ModRM m = decode_modrm(ip_);
-    switch (m.reg) {
+    switch (m.reg()) {
         case 0: write_rm8(m, inc<uint8_t>(read_rm8(m))); break;
         case 1: write_rm8(m, dec<uint8_t>(read_rm8(m))); break;
         default: (void)read_rm8(m); break;
@@ -190,7 +190,7 @@ void Cpu::group_fe() {
 // operand; with a register operand they do nothing.
 void Cpu::group_ff() {
     const ModRM m = decode_modrm(ip_);
-    switch (m.reg) {
+    switch (m.reg()) {
         case 0: write_rm16(m, inc<uint16_t>(read_rm16(m))); break;
         case 1: write_rm16(m, dec<uint16_t>(read_rm16(m))); break;
         case 2: {
@@ -201,8 +201,8 @@ void Cpu::group_ff() {
         }
         case 3: {
             if (m.is_reg()) break;
-            const uint16_t off = memory_.read16(m.seg, m.off);
-            const uint16_t seg = memory_.read16(m.seg, uint16_t(m.off + 2));
+            const uint16_t off = memory_.read16(m.seg(), m.off());
+            const uint16_t seg = memory_.read16(m.seg(), uint16_t(m.off() + 2));
             push16(sregs_[CS]);
             push16(ip_);
             far_jump(seg, off);
@@ -211,14 +211,14 @@ void Cpu::group_ff() {
         case 4: ip_ = read_rm16(m); break;
         case 5: {
             if (m.is_reg()) break;
-            const uint16_t off = memory_.read16(m.seg, m.off);
-            const uint16_t seg = memory_.read16(m.seg, uint16_t(m.off + 2));
+            const uint16_t off = memory_.read16(m.seg(), m.off());
+            const uint16_t seg = memory_.read16(m.seg(), uint16_t(m.off() + 2));
             far_jump(seg, off);
             break;
         }
         default: {
             // As with PUSH SP, the register form pushes SP after it moved.
-            if (m.is_reg() && m.rm == SP) {
+            if (m.is_reg() && m.rm() == SP) {
                 push16(uint16_t(regs_[SP] - 2));
                 break;
             }
