@@ -127,11 +127,7 @@ void Keyboard::parse() {
 }
 
 void Keyboard::take_host_input(bool wait) {
-    if (fd_ < 0) {
-        ended_ = true;
-        parse();
-        return;
-    }
+    if (fd_ < 0) return;  // only fed input: nothing more to wait for
     while (!ended_) {
         pollfd p{fd_, POLLIN, 0};
         // A partial escape sequence waits briefly for its rest, then counts as Escape.

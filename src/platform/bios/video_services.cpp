@@ -224,6 +224,7 @@ void VideoServices::teletype(uint8_t ch, uint8_t color) {
     const uint8_t page = bda_.active_page();
     const int columns = bda_.columns(), rows = mode_->rows;
     int row = bda_.cursor_row(page), col = bda_.cursor_column(page);
+    const int old_row = std::min(row, rows - 1), old_col = std::min(col, columns - 1);
     switch (ch) {
         case 0x07: return;  // the bell rings nowhere on this screen
         case 0x08:
@@ -241,7 +242,7 @@ void VideoServices::teletype(uint8_t ch, uint8_t color) {
     }
     if (row >= rows) {
         // The new bottom line takes the attribute of the cell the cursor was on.
-        const uint8_t fill = text_mode() ? memory_.read8(cell_address(page, rows - 1, col) + 1) : 0;
+        const uint8_t fill = text_mode() ? memory_.read8(cell_address(page, old_row, old_col) + 1) : 0;
         scroll(1, 0, 0, uint8_t(rows - 1), uint8_t(columns - 1), fill);
         row = rows - 1;
     }
