@@ -31,8 +31,20 @@ dos::DosConfig dos_config(const PcConfig& config) {
     return d;
 }
 
+bios::BiosSettings bios_settings(const PcConfig& config) {
+    bios::BiosSettings s = bios::BiosSettings::from_environment();
+    s.memory_kb = uint16_t(config.memory_kib);
+    return s;
+}
+
 }  // namespace
 
-Pc::Pc(const PcConfig& config) : config_(config), dos_(machine_, dos_config(config)) {}
+// The BIOS takes its vectors after the DOS has set its own, and the DOS
+// console is the BIOS's keyboard and screen.
+Pc::Pc(const PcConfig& config)
+    : config_(config), bios_(machine_, bios_settings(config)), dos_(machine_, dos_config(config)) {
+    bios_.install();
+    dos_.set_console(&bios_.console_input(), &bios_.console_output());
+}
 
 }  // namespace platform

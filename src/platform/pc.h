@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 
@@ -31,11 +32,13 @@ public:
 
     Machine& machine() { return machine_; }
     dos::Dos& dos() { return dos_; }
+    bios::Bios& bios() { return bios_; }
     const PcConfig& config() const { return config_; }
 
 private:
     PcConfig config_;
     Machine machine_;
+    bios::Bios bios_;
     dos::Dos dos_;
 };
 

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
         }
         platform::dos::Result<uint16_t> r = dos.exec(argv[1], tail, environment);
         dos.console_output().flush();
+        std::string snapshot_error;
+        if (!pc.bios().finish(&snapshot_error)) report("screenshot: " + snapshot_error);
         if (!r.ok()) {
             report(std::string(argv[1]) + ": " + error_text(r.error));
             return kFailure;
