@@ -28,10 +28,7 @@
         mov si, 1111h
         mov di, 2222h
         mov bp, 3333h
-        pushf
-        pop ax
-        or ax, 0501h            ; TF, DF and CF on
-        and ax, 0FFBFh          ; ZF off
+        mov ax, 0501h           ; TF, DF and CF on, every other flag off
         push ax
         popf
 %%site: db 0CDh, 18h, %1, 0
@@ -103,7 +100,7 @@ step:   push bp
         jne .bad
         mov ax, [bp+6]
         and ax, 0CD5h
-        cmp ax, 0401h           ; DF and CF on, ZF and the rest off
+        cmp ax, 0401h           ; DF and CF as set, the rest off
         jne .bad
         mov si, keep_ok
         jmp .said

@@ -1,0 +1,29 @@
+// brindle: the resident run-time system. Every argument goes unchanged to
+// the compiler; brindle's own settings come from BRINDLE_... variables.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+#include "host/runtime.h"
+
+int main(int argc, char** argv) {
+    try {
+        host::Invocation invocation;
+        invocation.arguments.assign(argv, argv + argc);
+        for (char** e = environ; *e; ++e) invocation.environment.emplace_back(*e);
+        invocation.current_folder = std::filesystem::current_path();
+        if (const char* path = std::getenv("PATH")) invocation.path = path;
+
+        host::Runtime runtime(platform::PcConfig::from_environment(), std::move(invocation));
+        const int code = runtime.run();
+        std::fflush(stdout);
+        return code;
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "brindle: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,29 @@
+// Run-time errors end to end: _abort and _saerror reports, the global
+// return code as the exit code, and Returncode around registration.
+#include <gtest/gtest.h>
+
+#include "host/brindle_run.h"
+
+namespace host::testing {
+namespace {
+
+TEST(Errors, AbortAtLine7) {
+    Scratch s;
+    const auto tb = s.install_compiler("host_abort");
+    const Outcome o = s.run();
+    EXPECT_EQ(o.out, startup_line(tb) + "0000 FFFF\r\n");
+    EXPECT_EQ(o.err, error_report("abort called", 7));
+    EXPECT_EQ(o.exit_code, 7);
+}
+
+TEST(Errors, SaerrorAtLine12) {
+    Scratch s;
+    const auto tb = s.install_compiler("host_saerror");
+    const Outcome o = s.run();
+    EXPECT_EQ(o.out, startup_line(tb));
+    EXPECT_EQ(o.err, error_report("bad thing happened", 12));
+    EXPECT_EQ(o.exit_code, 12);
+}
+
+}  // namespace
+}  // namespace host::testing
