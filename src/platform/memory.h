@@ -89,6 +89,10 @@ public:
         write8((a + 1) & kAddressMask, uint8_t(v >> 8));
     }
 
+    // The lowest linear address that belongs to a device window; everything
+    // below it is plain RAM that ram() may read directly (the CPU's fetch).
+    uint32_t device_floor() const { return device_floor_; }
+
     // Block copies through the device-aware path, linear addresses wrapping.
     void read_block(uint32_t a, void* out, size_t n) const;
     void write_block(uint32_t a, const void* in, size_t n);

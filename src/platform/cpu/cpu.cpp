@@ -26,24 +26,19 @@ void Cpu::set_flags(uint16_t v) {
     const bool s = v & SF;
     result_ = z ? (s ? 0x80000000u : 0u) : (s ? 0xFFFFFFFFu : 1u);
     control_ = uint16_t(v & (TF | IF | DF));
+    // The run loop looks at TF only while attention_ is raised.
+    if (v & TF) attention_ = true;
 }
 
-void Cpu::push16(uint16_t v) {
-    regs_[SP] = uint16_t(regs_[SP] - 2);
-    memory_.write16(sregs_[SS], regs_[SP], v);
-}
+void Cpu::push16(uint16_t v) { push(v); }
 
-uint16_t Cpu::pop16() {
-    uint16_t v = memory_.read16(sregs_[SS], regs_[SP]);
-    regs_[SP] = uint16_t(regs_[SP] + 2);
-    return v;
-}
+uint16_t Cpu::pop16() { return pop(); }
 
 void Cpu::interrupt(uint8_t n) {
-    push16(flags());
+    push(flags());
     control_ = uint16_t(control_ & ~(IF | TF));
-    push16(sregs_[CS]);
-    push16(ip_);
+    push(sregs_[CS]);
+    push(ip_);
     ip_ = memory_.read16(0, uint16_t(n * 4));
     sregs_[CS] = memory_.read16(0, uint16_t(n * 4 + 2));
     entered_interrupt_ = true;
@@ -57,12 +52,12 @@ StopReason Cpu::run(uint64_t max_instructions) {
     uint64_t left = max_instructions;
     while (left != 0) {
         left = execute(left);
-        if (attention_) {
-            if (stop_requested_) {
-                stop_requested_ = false;
-                attention_ = halted_;
-                return StopReason::Requested;
-            }
+        if (stop_requested_) {
+            stop_requested_ = false;
+            attention_ = false;
+            return StopReason::Requested;
+        }
+        if (halted_) {
             attention_ = false;
             return StopReason::Halted;
         }

@@ -137,6 +137,10 @@ private:
     // Instruction fetch and operands (decode.h).
     uint8_t fetch8(uint16_t& ip);
     uint16_t fetch16(uint16_t& ip);
+    uint16_t read16(uint16_t seg, uint16_t off);
+    void write16(uint16_t seg, uint16_t off, uint16_t v);
+    void push(uint16_t v);
+    uint16_t pop();
     ModRM decode_modrm(uint16_t& ip);
     uint8_t& reg8(uint8_t r);
     uint8_t read_rm8(const ModRM& m);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cstring>
 
 #include "platform/cpu/cpu.h"
 
@@ -24,9 +25,42 @@ CPU_INLINE uint8_t Cpu::fetch8(uint16_t& ip) {
     return b;
 }
 
+// Words in plain RAM that do not wrap at the segment's end are read and
+// written in one access; the rest goes through Memory's byte path.
+CPU_INLINE uint16_t Cpu::read16(uint16_t seg, uint16_t off) {
+    const uint32_t a = linear(seg, off);
+    if (off != 0xFFFF && a + 1 < memory_.device_floor()) [[likely]] {
+        uint16_t v;
+        std::memcpy(&v, memory_.ram() + a, 2);
+        return v;
+    }
+    return memory_.read16(seg, off);
+}
+
+CPU_INLINE void Cpu::write16(uint16_t seg, uint16_t off, uint16_t v) {
+    const uint32_t a = linear(seg, off);
+    if (off != 0xFFFF && a + 1 < memory_.device_floor()) [[likely]] {
+        std::memcpy(memory_.ram() + a, &v, 2);
+        return;
+    }
+    memory_.write16(seg, off, v);
+}
+
+CPU_INLINE void Cpu::push(uint16_t v) {
+    regs_[SP] = uint16_t(regs_[SP] - 2);
+    write16(sregs_[SS], regs_[SP], v);
+}
+
+CPU_INLINE uint16_t Cpu::pop() {
+    const uint16_t v = read16(sregs_[SS], regs_[SP]);
+    regs_[SP] = uint16_t(regs_[SP] + 2);
+    return v;
+}
+
 CPU_INLINE uint16_t Cpu::fetch16(uint16_t& ip) {
-    uint16_t lo = fetch8(ip);
-    return uint16_t(lo | (fetch8(ip) << 8));
+    const uint16_t v = read16(sregs_[CS], ip);
+    ip = uint16_t(ip + 2);
+    return v;
 }
 
 // AL..BH map onto the low and high bytes of AX..BX.
@@ -69,7 +103,7 @@ CPU_INLINE uint8_t Cpu::read_rm8(const ModRM& m) {
 }
 
 CPU_INLINE uint16_t Cpu::read_rm16(const ModRM& m) {
-    return m.is_reg() ? regs_[m.rm()] : memory_.read16(m.seg(), m.off());
+    return m.is_reg() ? regs_[m.rm()] : read16(m.seg(), m.off());
 }
 
 CPU_INLINE void Cpu::write_rm8(const ModRM& m, uint8_t v) {
@@ -83,7 +117,7 @@ CPU_INLINE void Cpu::write_rm16(const ModRM& m, uint16_t v) {
     if (m.is_reg())
         regs_[m.rm()] = v;
     else
-        memory_.write16(m.seg(), m.off(), v);
+        write16(m.seg(), m.off(), v);
 }
 
 }  // namespace platform::cpu

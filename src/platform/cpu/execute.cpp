@@ -59,12 +59,12 @@ namespace platform::cpu {
 
 // Each handler ends with its own copy of the dispatch (NEXT), so that the
 // host's branch predictor sees one indirect jump per 8086 instruction kind.
-// The common end of an instruction is one combined test; a pending trap, a
-// stop or HLT, or the end of the budget go through `tail`.
+// The common end of an instruction is one combined test: a stop request,
+// HLT, a set TF (set_flags() raises attention_ with it) or the end of the
+// budget go through `tail`, which also tracks the single-step trap.
 #define BEGIN_INSTRUCTION()            \
     do {                               \
         --budget;                      \
-        trap = (control_ & TF) != 0;   \
         entered_interrupt_ = false;    \
         data_seg_ = DS;                \
         stack_seg_ = SS;               \
@@ -74,7 +74,7 @@ namespace platform::cpu {
 #define DISPATCH() goto* kDispatch[op]
 #define NEXT                                                  \
     do {                                                      \
-        if ((trap | attention_ | (budget == 0)) != 0) [[unlikely]] \
+        if ((attention_ | (budget == 0)) != 0) [[unlikely]]       \
             goto tail;                                        \
         BEGIN_INSTRUCTION();                                  \
         DISPATCH();                                           \
@@ -106,6 +106,8 @@ uint64_t Cpu::execute(uint64_t budget) {
     bool trap = false;
     uint8_t op = 0;
     if (budget == 0) return 0;
+    trap = (control_ & TF) != 0;
+    if (trap) attention_ = true;
     BEGIN_INSTRUCTION();
     DISPATCH();
 
@@ -119,10 +121,10 @@ uint64_t Cpu::execute(uint64_t budget) {
         ALU_FORMS(7, 38, 39, 3A, 3B, 3C, 3D)
 
         OP(06) OP(0E) OP(16) OP(1E)  // PUSH sreg
-            push16(sregs_[op >> 3]);
+            push(sregs_[op >> 3]);
             NEXT;
         OP(07) OP(0F) OP(17) OP(1F)  // POP sreg (0Fh: POP CS)
-            sregs_[op >> 3] = pop16();
+            sregs_[op >> 3] = pop();
             NEXT;
 
         OP(26) OP(2E) OP(36) OP(3E)  // segment override
@@ -142,35 +144,42 @@ uint64_t Cpu::execute(uint64_t budget) {
         OP(37) aaa(); NEXT;
         OP(3F) aas(); NEXT;
 
-        OP(40) OP(41) OP(42) OP(43)
-        OP(44) OP(45) OP(46) OP(47)
-            regs_[op & 7] = inc<uint16_t>(regs_[op & 7]);
-            NEXT;
-        OP(48) OP(49) OP(4A) OP(4B)
-        OP(4C) OP(4D) OP(4E) OP(4F)
-            regs_[op & 7] = dec<uint16_t>(regs_[op & 7]);
-            NEXT;
+        // One body per register, so that each has its own dispatch.
+#define INC_R16(r) regs_[r] = inc<uint16_t>(regs_[r]); NEXT;
+#define DEC_R16(r) regs_[r] = dec<uint16_t>(regs_[r]); NEXT;
+        OP(40) INC_R16(0) OP(41) INC_R16(1) OP(42) INC_R16(2) OP(43) INC_R16(3)
+        OP(44) INC_R16(4) OP(45) INC_R16(5) OP(46) INC_R16(6) OP(47) INC_R16(7)
+        OP(48) DEC_R16(0) OP(49) DEC_R16(1) OP(4A) DEC_R16(2) OP(4B) DEC_R16(3)
+        OP(4C) DEC_R16(4) OP(4D) DEC_R16(5) OP(4E) DEC_R16(6) OP(4F) DEC_R16(7)
 
         // PUSH r16 stores the register after SP has moved, so PUSH SP
         // pushes the new SP as the 8086 does.
-        OP(50) OP(51) OP(52) OP(53)
-        OP(54) OP(55) OP(56) OP(57)
-            regs_[SP] = uint16_t(regs_[SP] - 2);
-            memory_.write16(sregs_[SS], regs_[SP], regs_[op & 7]);
-            NEXT;
-        OP(58) OP(59) OP(5A) OP(5B)
-        OP(5C) OP(5D) OP(5E) OP(5F) {
-            const uint16_t v = pop16();
-            regs_[op & 7] = v;
-            NEXT;
-        }
+#define PUSH_R16(r)                                   \
+    regs_[SP] = uint16_t(regs_[SP] - 2);              \
+    write16(sregs_[SS], regs_[SP], regs_[r]);         \
+    NEXT;
+#define POP_R16(r) { const uint16_t v = pop(); regs_[r] = v; } NEXT;
+        OP(50) PUSH_R16(0) OP(51) PUSH_R16(1) OP(52) PUSH_R16(2) OP(53) PUSH_R16(3)
+        OP(54) PUSH_R16(4) OP(55) PUSH_R16(5) OP(56) PUSH_R16(6) OP(57) PUSH_R16(7)
+        OP(58) POP_R16(0) OP(59) POP_R16(1) OP(5A) POP_R16(2) OP(5B) POP_R16(3)
+        OP(5C) POP_R16(4) OP(5D) POP_R16(5) OP(5E) POP_R16(6) OP(5F) POP_R16(7)
 
-        // 60h-6Fh repeat the conditional jumps 70h-7Fh on the 8086.
-        OP(60) OP(61) OP(62) OP(63) OP(64) OP(65) OP(66) OP(67) OP(68) OP(69) OP(6A) OP(6B) OP(6C) OP(6D) OP(6E) OP(6F) OP(70) OP(71) OP(72) OP(73) OP(74) OP(75) OP(76) OP(77) OP(78) OP(79) OP(7A) OP(7B) OP(7C) OP(7D) OP(7E) OP(7F) {
-            const int8_t d = int8_t(fetch8(ip));
-            if (condition(op & 15)) ip = uint16_t(ip + d);
-            NEXT;
-        }
+        // 60h-6Fh repeat the conditional jumps 70h-7Fh on the 8086. Each
+        // condition gets its own body with the test folded in.
+#define JCC(cc)                                          \
+    {                                                    \
+        const int8_t d = int8_t(fetch8(ip));             \
+        if (condition(cc)) ip = uint16_t(ip + d);        \
+    }                                                    \
+    NEXT;
+        OP(60) JCC(0) OP(61) JCC(1) OP(62) JCC(2) OP(63) JCC(3)
+        OP(64) JCC(4) OP(65) JCC(5) OP(66) JCC(6) OP(67) JCC(7)
+        OP(68) JCC(8) OP(69) JCC(9) OP(6A) JCC(10) OP(6B) JCC(11)
+        OP(6C) JCC(12) OP(6D) JCC(13) OP(6E) JCC(14) OP(6F) JCC(15)
+        OP(70) JCC(0) OP(71) JCC(1) OP(72) JCC(2) OP(73) JCC(3)
+        OP(74) JCC(4) OP(75) JCC(5) OP(76) JCC(6) OP(77) JCC(7)
+        OP(78) JCC(8) OP(79) JCC(9) OP(7A) JCC(10) OP(7B) JCC(11)
+        OP(7C) JCC(12) OP(7D) JCC(13) OP(7E) JCC(14) OP(7F) JCC(15)
 
         OP(80) OP(82) {
             const ModRM m = decode_modrm(ip);
@@ -250,32 +259,29 @@ uint64_t Cpu::execute(uint64_t budget) {
         }
         OP(8F) {
             const ModRM m = decode_modrm(ip);
-            const uint16_t v = pop16();
+            const uint16_t v = pop();
             write_rm16(m, v);
             NEXT;
         }
 
         OP(90) NEXT;
-        OP(91) OP(92) OP(93) OP(94) OP(95) OP(96) OP(97) {
-            const uint16_t v = regs_[op & 7];
-            regs_[op & 7] = regs_[AX];
-            regs_[AX] = v;
-            NEXT;
-        }
+#define XCHG_AX(r) { const uint16_t v = regs_[r]; regs_[r] = regs_[AX]; regs_[AX] = v; } NEXT;
+        OP(91) XCHG_AX(1) OP(92) XCHG_AX(2) OP(93) XCHG_AX(3)
+        OP(94) XCHG_AX(4) OP(95) XCHG_AX(5) OP(96) XCHG_AX(6) OP(97) XCHG_AX(7)
         OP(98) regs_[AX] = uint16_t(int8_t(regs_[AX])); NEXT;
         OP(99) regs_[DX] = (regs_[AX] & 0x8000) ? 0xFFFF : 0; NEXT;
         OP(9A) {
             const uint16_t off = fetch16(ip);
             const uint16_t seg = fetch16(ip);
-            push16(sregs_[CS]);
-            push16(ip);
+            push(sregs_[CS]);
+            push(ip);
             sregs_[CS] = seg;
             ip = off;
             NEXT;
         }
         OP(9B) NEXT;  // WAIT: no coprocessor to wait for
-        OP(9C) push16(flags()); NEXT;
-        OP(9D) set_flags(pop16()); NEXT;
+        OP(9C) push(flags()); NEXT;
+        OP(9D) set_flags(pop()); NEXT;
         OP(9E) set_flags(uint16_t((flags() & 0xFF00) | (regs_[AX] >> 8))); NEXT;
         OP(9F) reg8(AH) = uint8_t(flags()); NEXT;
 
@@ -286,7 +292,7 @@ uint64_t Cpu::execute(uint64_t budget) {
         }
         OP(A1) {
             const uint16_t off = fetch16(ip);
-            regs_[AX] = memory_.read16(sregs_[data_seg_], off);
+            regs_[AX] = read16(sregs_[data_seg_], off);
             NEXT;
         }
         OP(A2) {
@@ -296,7 +302,7 @@ uint64_t Cpu::execute(uint64_t budget) {
         }
         OP(A3) {
             const uint16_t off = fetch16(ip);
-            memory_.write16(sregs_[data_seg_], off, regs_[AX]);
+            write16(sregs_[data_seg_], off, regs_[AX]);
             NEXT;
         }
         OP(A4) OP(A5) OP(A6) OP(A7)
@@ -306,28 +312,26 @@ uint64_t Cpu::execute(uint64_t budget) {
         OP(A8) logic<uint8_t>(uint8_t(reg8(AL) & fetch8(ip))); NEXT;
         OP(A9) logic<uint16_t>(uint16_t(regs_[AX] & fetch16(ip))); NEXT;
 
-        OP(B0) OP(B1) OP(B2) OP(B3)
-        OP(B4) OP(B5) OP(B6) OP(B7)
-            reg8(op & 7) = fetch8(ip);
-            NEXT;
-        OP(B8) OP(B9) OP(BA) OP(BB)
-        OP(BC) OP(BD) OP(BE) OP(BF)
-            regs_[op & 7] = fetch16(ip);
-            NEXT;
+#define MOV_R8_IMM(r) reg8(r) = fetch8(ip); NEXT;
+#define MOV_R16_IMM(r) regs_[r] = fetch16(ip); NEXT;
+        OP(B0) MOV_R8_IMM(0) OP(B1) MOV_R8_IMM(1) OP(B2) MOV_R8_IMM(2) OP(B3) MOV_R8_IMM(3)
+        OP(B4) MOV_R8_IMM(4) OP(B5) MOV_R8_IMM(5) OP(B6) MOV_R8_IMM(6) OP(B7) MOV_R8_IMM(7)
+        OP(B8) MOV_R16_IMM(0) OP(B9) MOV_R16_IMM(1) OP(BA) MOV_R16_IMM(2) OP(BB) MOV_R16_IMM(3)
+        OP(BC) MOV_R16_IMM(4) OP(BD) MOV_R16_IMM(5) OP(BE) MOV_R16_IMM(6) OP(BF) MOV_R16_IMM(7)
 
         // C0h-C1h and C8h-C9h repeat C2h-C3h and CAh-CBh on the 8086.
         OP(C0) OP(C2) {
             const uint16_t n = fetch16(ip);
-            ip = pop16();
+            ip = pop();
             regs_[SP] = uint16_t(regs_[SP] + n);
             NEXT;
         }
-        OP(C1) OP(C3) ip = pop16(); NEXT;
+        OP(C1) OP(C3) ip = pop(); NEXT;
         OP(C4) OP(C5) {
             const ModRM m = decode_modrm(ip);
             if (m.is_reg()) NEXT;  // no far pointer to load
-            regs_[m.reg()] = memory_.read16(m.seg(), m.off());
-            sregs_[op == 0xC4 ? ES : DS] = memory_.read16(m.seg(), uint16_t(m.off() + 2));
+            regs_[m.reg()] = read16(m.seg(), m.off());
+            sregs_[op == 0xC4 ? ES : DS] = read16(m.seg(), uint16_t(m.off() + 2));
             NEXT;
         }
         OP(C6) {
@@ -342,14 +346,14 @@ uint64_t Cpu::execute(uint64_t budget) {
         }
         OP(C8) OP(CA) {
             const uint16_t n = fetch16(ip);
-            ip = pop16();
-            sregs_[CS] = pop16();
+            ip = pop();
+            sregs_[CS] = pop();
             regs_[SP] = uint16_t(regs_[SP] + n);
             NEXT;
         }
         OP(C9) OP(CB)
-            ip = pop16();
-            sregs_[CS] = pop16();
+            ip = pop();
+            sregs_[CS] = pop();
             NEXT;
         OP(CC) OUT_OF_LINE(interrupt(3)); NEXT;
         OP(CD) {
@@ -361,9 +365,9 @@ uint64_t Cpu::execute(uint64_t budget) {
             if (of_) OUT_OF_LINE(interrupt(4));
             NEXT;
         OP(CF)
-            ip = pop16();
-            sregs_[CS] = pop16();
-            set_flags(pop16());
+            ip = pop();
+            sregs_[CS] = pop();
+            set_flags(pop());
             NEXT;
 
         OP(D0) OP(D1) OP(D2) OP(D3) OUT_OF_LINE(group_shift(op)); NEXT;
@@ -381,7 +385,7 @@ uint64_t Cpu::execute(uint64_t budget) {
             // Coprocessor escapes: the 8086 reads the memory operand for
             // the coprocessor and does nothing else.
             const ModRM m = decode_modrm(ip);
-            if (!m.is_reg()) (void)memory_.read16(m.seg(), m.off());
+            if (!m.is_reg()) (void)read16(m.seg(), m.off());
             NEXT;
         }
 
@@ -405,7 +409,7 @@ uint64_t Cpu::execute(uint64_t budget) {
         OP(E7) ports_.out16(fetch8(ip), regs_[AX]); NEXT;
         OP(E8) {
             const uint16_t d = fetch16(ip);
-            push16(ip);
+            push(ip);
             ip = uint16_t(ip + d);
             NEXT;
         }
@@ -449,7 +453,9 @@ uint64_t Cpu::execute(uint64_t budget) {
 
 tail:
     if (trap && !entered_interrupt_) OUT_OF_LINE(interrupt(1));
-    if (!attention_ && budget != 0) {
+    if (!stop_requested_ && !halted_ && budget != 0) {
+        trap = (control_ & TF) != 0;
+        attention_ = trap;
         BEGIN_INSTRUCTION();
         DISPATCH();
     }
@@ -463,6 +469,14 @@ tail:
 #undef DISPATCH
 #undef NEXT
 #undef OP
+#undef INC_R16
+#undef DEC_R16
+#undef PUSH_R16
+#undef POP_R16
+#undef JCC
+#undef XCHG_AX
+#undef MOV_R8_IMM
+#undef MOV_R16_IMM
 #undef ALU_FORMS
 
 }  // namespace platform::cpu

@@ -195,34 +195,34 @@ void Cpu::group_ff() {
         case 1: write_rm16(m, dec<uint16_t>(read_rm16(m))); break;
         case 2: {
             const uint16_t target = read_rm16(m);
-            push16(ip_);
+            push(ip_);
             ip_ = target;
             break;
         }
         case 3: {
             if (m.is_reg()) break;
-            const uint16_t off = memory_.read16(m.seg(), m.off());
-            const uint16_t seg = memory_.read16(m.seg(), uint16_t(m.off() + 2));
-            push16(sregs_[CS]);
-            push16(ip_);
+            const uint16_t off = read16(m.seg(), m.off());
+            const uint16_t seg = read16(m.seg(), uint16_t(m.off() + 2));
+            push(sregs_[CS]);
+            push(ip_);
             far_jump(seg, off);
             break;
         }
         case 4: ip_ = read_rm16(m); break;
         case 5: {
             if (m.is_reg()) break;
-            const uint16_t off = memory_.read16(m.seg(), m.off());
-            const uint16_t seg = memory_.read16(m.seg(), uint16_t(m.off() + 2));
+            const uint16_t off = read16(m.seg(), m.off());
+            const uint16_t seg = read16(m.seg(), uint16_t(m.off() + 2));
             far_jump(seg, off);
             break;
         }
         default: {
             // As with PUSH SP, the register form pushes SP after it moved.
             if (m.is_reg() && m.rm() == SP) {
-                push16(uint16_t(regs_[SP] - 2));
+                push(uint16_t(regs_[SP] - 2));
                 break;
             }
-            push16(read_rm16(m));
+            push(read_rm16(m));
             break;
         }
     }

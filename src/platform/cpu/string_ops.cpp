@@ -26,15 +26,15 @@ void Cpu::string_op(uint8_t opcode) {
         const uint16_t es = sregs_[ES];
         switch (opcode) {
             case 0xA4: memory_.write8(es, di, memory_.read8(src, si)); break;
-            case 0xA5: memory_.write16(es, di, memory_.read16(src, si)); break;
+            case 0xA5: write16(es, di, read16(src, si)); break;
             case 0xA6: sub<uint8_t>(memory_.read8(src, si), memory_.read8(es, di), 0); break;
-            case 0xA7: sub<uint16_t>(memory_.read16(src, si), memory_.read16(es, di), 0); break;
+            case 0xA7: sub<uint16_t>(read16(src, si), read16(es, di), 0); break;
             case 0xAA: memory_.write8(es, di, reg8(AL)); break;
-            case 0xAB: memory_.write16(es, di, regs_[AX]); break;
+            case 0xAB: write16(es, di, regs_[AX]); break;
             case 0xAC: reg8(AL) = memory_.read8(src, si); break;
-            case 0xAD: regs_[AX] = memory_.read16(src, si); break;
+            case 0xAD: regs_[AX] = read16(src, si); break;
             case 0xAE: sub<uint8_t>(reg8(AL), memory_.read8(es, di), 0); break;
-            default: sub<uint16_t>(regs_[AX], memory_.read16(es, di), 0); break;
+            default: sub<uint16_t>(regs_[AX], read16(es, di), 0); break;
         }
         // STOS and SCAS leave SI alone; LODS leaves DI alone.
         if (opcode < 0xAA || opcode == 0xAC || opcode == 0xAD) si = uint16_t(si + delta);
