@@ -4,4 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh build
-exec build/bin/cpu-bench
+# The sample 8086 program stands in for the compiler, in a scratch folder
+# that is its drive C:.
+root=$PWD
+scratch=$(mktemp -d)
+cp build/examples/hello/tb.exe "$scratch/tb.exe"
+cd "$scratch" && exec "$root/build/bin/brindle"
