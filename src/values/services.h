@@ -1,0 +1,33 @@
+// What the value procedures work with, all owned by other areas: the PC,
+// the object heap, the memory block manager (scratch blocks), the string
+// cache, the run-time control area's error context, registered program and
+// error routine, and standard output for detail lines.
+#pragma once
+
+#include "control/error_context.h"
+#include "control/fatal.h"
+#include "control/program.h"
+#include "io/stream.h"
+#include "memory/blocks.h"
+#include "objects/heap.h"
+#include "objects/strings_cache.h"
+#include "platform/machine.h"
+
+namespace values {
+
+struct Services {
+    platform::Machine& machine;
+    objects::Heap& heap;
+    objects::StringCache& strings;
+    memory::Blocks& blocks;
+    control::ErrorContext& context;
+    const control::Program& program;
+    control::Fatal& fatal;
+    io::OutputStream& out;
+
+    // Linear address of the registered program's PID register, where the
+    // constructors deliver their new PID.
+    uint32_t pid_register() const { return program.pid_register().address(); }
+};
+
+}  // namespace values

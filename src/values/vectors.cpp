@@ -1,0 +1,65 @@
+// The vector operations over the object heap.
+#include "values/vectors.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "values/vector_layout.h"
+
+namespace values {
+
+namespace layout = vector_layout;
+
+void Vectors::mkvector(int16_t lower, int32_t count, uint16_t element_size, uint32_t where) {
+    if (count < 0) bounds_fault(lower + count - 1, lower - 1, lower - 1);
+    // Passed on as the largest 16-bit size when beyond it, so the heap's
+    // size check refuses it instead of seeing a wrapped small size.
+    const int32_t size = std::min<int32_t>(layout::object_size(count, element_size), 0xFFFF);
+    heap_.newobject(uint16_t(size), element_size == 16 && count > 0, where);
+    const store::Pid pid = store::Pid::read(m_, where);
+    heap_.setattr(pid, layout::attribute_of(element_size));
+    const uint32_t bound = uint32_t(int32_t(lower));
+    const uint8_t bytes[4] = {uint8_t(bound), uint8_t(bound >> 8), uint8_t(bound >> 16),
+                              uint8_t(bound >> 24)};
+    heap_.write_host(pid, layout::kLowerBound, bytes, sizeof bytes);
+}
+
+uint16_t Vectors::elemsize(uint32_t vector) {
+    return layout::element_size_of(heap_.attribute(store::Pid::read(m_, vector)));
+}
+
+int32_t Vectors::veclength(uint32_t vector) {
+    const uint16_t e = elemsize(vector);
+    return layout::element_count(heap_.objsize(vector), e);
+}
+
+int16_t Vectors::lower_bound(uint32_t vector) {
+    const platform::FarPtr at = heap_.objaddr(vector);
+    return int16_t(m_.read16(at.seg, uint16_t(at.off + layout::kLowerBound)));
+}
+
+int32_t Vectors::upper_bound(uint32_t vector) {
+    return lower_bound(vector) + veclength(vector) - 1;
+}
+
+uint32_t Vectors::element(uint32_t vector, int16_t index, uint16_t access) {
+    const uint16_t e = elemsize(vector);
+    const int32_t lower = lower_bound(vector);
+    const int32_t size = heap_.objsize(vector);
+    const int32_t upper = lower + layout::element_count(size, e) - 1;
+    if (index < lower || index > upper) bounds_fault(index, lower, upper);
+    if (layout::element_offset(index, lower, e) + access > size) bounds_fault(index, lower, index - 1);
+    // Looked up last: nothing after this can request a block.
+    return heap_.objaddr(vector).address() + layout::element_offset(index, lower, e);
+}
+
+void Vectors::bounds_fault(int32_t index, int32_t lower, int32_t upper) {
+    if (index < lower)
+        out_.printf("\n%d < %d\n", int(index), int(lower));
+    else
+        out_.printf("\n%d > %d\n", int(index), int(upper));
+    fatal_.saerror("array bounds fault");
+    std::abort();  // the run-time error routine never returns
+}
+
+}  // namespace values
