@@ -81,7 +81,9 @@ namespace platform::cpu {
     } while (0)
 #define OP(h) op_##h:
 
-uint64_t Cpu::execute(uint64_t budget) {
+// The flag parts are stored one by one: packing them into one vector store
+// costs more than it saves here.
+[[gnu::optimize("no-tree-slp-vectorize")]] uint64_t Cpu::execute(uint64_t budget) {
     static const void* const kDispatch[256] = {
         &&op_00, &&op_01, &&op_02, &&op_03, &&op_04, &&op_05, &&op_06, &&op_07, &&op_08, &&op_09, &&op_0A, &&op_0B, &&op_0C, &&op_0D, &&op_0E, &&op_0F,
         &&op_10, &&op_11, &&op_12, &&op_13, &&op_14, &&op_15, &&op_16, &&op_17, &&op_18, &&op_19, &&op_1A, &&op_1B, &&op_1C, &&op_1D, &&op_1E, &&op_1F,
