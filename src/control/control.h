@@ -24,7 +24,8 @@ public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    // Attaches `_saerror`, `_abort`, `_trace`, `_defpidreg` and `Returncode`.
+    // Attaches `_saerror`, `_abort`, `_trace`, `_defpidreg`, `_defcseg`,
+    // `_terminate` and `Returncode`.
     void define_procedures(linker::ProcedureTable& table);
 
 private:

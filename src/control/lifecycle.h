@@ -41,6 +41,8 @@ public:
 
     InitialisationSteps initialisation;
     TerminationSteps termination;
+    // The value last given to `_defcseg`; nothing else reads it.
+    uint16_t code_segment_word = 0;
 
 private:
     Program& program_;

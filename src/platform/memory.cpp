@@ -1,6 +1,7 @@
 #include "platform/memory.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -21,11 +22,19 @@ void Memory::write_slow(uint32_t a, uint8_t v) {
 
 void Memory::read_block(uint32_t a, void* out, size_t n) const {
     auto* p = static_cast<uint8_t*>(out);
+    if (a + n <= device_floor_) {  // plain RAM without a wrap: one copy
+        std::memcpy(p, ram_.data() + a, n);
+        return;
+    }
     for (size_t i = 0; i < n; ++i) p[i] = read8(uint32_t((a + i) & kAddressMask));
 }
 
 void Memory::write_block(uint32_t a, const void* in, size_t n) {
     auto* p = static_cast<const uint8_t*>(in);
+    if (a + n <= device_floor_) {
+        std::memcpy(ram_.data() + a, p, n);
+        return;
+    }
     for (size_t i = 0; i < n; ++i) write8(uint32_t((a + i) & kAddressMask), p[i]);
 }
 

@@ -6,10 +6,32 @@
 
 namespace store {
 
+namespace {
+// Lower-case hexadecimal without leading zeros, as "%x" writes it.
+char* hex(char* out, unsigned v) {
+    char digits[8];
+    int n = 0;
+    do {
+        digits[n++] = "0123456789abcdef"[v & 15];
+        v >>= 4;
+    } while (v);
+    while (n) *out++ = digits[--n];
+    return out;
+}
+}  // namespace
+
 void Store::log_transfer(const char* name, uint16_t serial, uint16_t size) {
+    // name "\n" "%x size=%x ", the line end as the text stream writes it
     char line[48];
-    std::snprintf(line, sizeof line, "%s\n%x size=%x ", name, unsigned(serial), unsigned(size));
-    log(line);
+    char* p = line;
+    for (const char* c = name; *c; ++c) *p++ = *c;
+    *p++ = '\r';
+    *p++ = '\n';
+    p = hex(p, serial);
+    for (const char* c = " size="; *c; ++c) *p++ = *c;
+    p = hex(p, size);
+    *p++ = ' ';
+    log_.write_translated(std::string_view(line, size_t(p - line)));
 }
 
 void Store::putchunk(uint32_t entry, uint32_t data, uint16_t size) {

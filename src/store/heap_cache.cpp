@@ -14,6 +14,7 @@ void HeapCache::open(FilePrimitives& files, int16_t handle) {
     drop();
     files_ = &files;
     handle_ = handle;
+    pending_.reserve(kPendingLimit);
     int32_t end = files.dosseek(handle, 0, SeekFrom::End);
     flushed_ = end > 0 ? uint32_t(end) : 0;
 }
@@ -28,23 +29,23 @@ void HeapCache::drop() {
 
 bool HeapCache::flush() {
     if (pending_.empty()) return true;
-    std::vector<uint8_t> bytes;
-    bytes.swap(pending_);  // nothing stays collected, whatever DOS does
     uint32_t at = flushed_;
+    uint32_t total = uint32_t(pending_.size());
     files_->dosseek(handle_, int32_t(at), SeekFrom::Start);
     uint32_t done = 0;
     bool ok = true;
-    while (done < bytes.size()) {
-        uint16_t n = uint16_t(std::min<size_t>(kMaxTransfer, bytes.size() - done));
-        int32_t put = files_->doswrite(handle_, bytes.data() + done, n);
+    while (done < total) {
+        uint16_t n = uint16_t(std::min<uint32_t>(kMaxTransfer, total - done));
+        int32_t put = files_->doswrite(handle_, pending_.data() + done, n);
         if (put > 0) done += uint32_t(put);
         if (put != n) {
             ok = false;
             break;
         }
     }
+    pending_.clear();  // nothing stays collected, whatever DOS did
     flushed_ = at + done;
-    invalidate(at, at + uint32_t(bytes.size()));
+    invalidate(at, at + total);
     return ok;
 }
 

@@ -84,13 +84,16 @@ void Store::insert_record(const Record& templ, uint16_t size) {
 void Store::write_free_slots() {
     const Record free_slot = Record::free_slot();
     int32_t capacity = header_.capacity();
-    for (int32_t k = 0; k < capacity; ++k) writeentry(int32_t(uint32_t(k) * kEntrySize), free_slot);
+    if (capacity > 0 && !index_.write_repeated(0, free_slot.bytes.data(), kEntrySize, uint32_t(capacity)))
+        chunkerror("index file too large");
 }
 
 void Store::expand() {
     // Step 1: the header reaches the PIDLAM file; the store comes back open.
+    keep_index_image_ = true;
     closedb();
     opendb("expand");
+    keep_index_image_ = false;
 
     // Step 2: the old-index file, emptied first, so that records a cut-short
     // expansion left there are not inserted again.

@@ -58,6 +58,19 @@ bool IndexCache::write(uint32_t pos, const uint8_t* in, uint32_t n) {
     return true;
 }
 
+bool IndexCache::write_repeated(uint32_t pos, const uint8_t* in, uint32_t n, uint32_t count) {
+    uint64_t end = uint64_t(pos) + uint64_t(n) * count;
+    if (n == 0 || count == 0) return true;
+    if (end > kMaxLength) return false;
+    if (end > bytes_.size()) {
+        bytes_.resize(size_t(end), 0);
+        dirty_.resize((bytes_.size() + kPageSize - 1) / kPageSize, false);
+    }
+    for (uint8_t* p = bytes_.data() + pos; p < bytes_.data() + end; p += n) std::memcpy(p, in, n);
+    mark(pos, uint32_t(end));
+    return true;
+}
+
 void IndexCache::flush(FilePrimitives& files, int16_t handle) {
     if (!any_dirty_) return;
     size_t pages = dirty_.size();

@@ -30,6 +30,8 @@ public:
     uint32_t read(uint32_t pos, uint8_t* out, uint32_t n) const;
     // False when the write would take the file beyond kMaxLength.
     bool write(uint32_t pos, const uint8_t* in, uint32_t n);
+    // `count` copies of the n bytes at `in`, one after the other from pos.
+    bool write_repeated(uint32_t pos, const uint8_t* in, uint32_t n, uint32_t count);
 
 private:
     void mark(uint32_t begin, uint32_t end);

@@ -16,10 +16,12 @@ bool LogStream::create(DosFiles& dos, const std::string& name) {
 
 void LogStream::write(std::string_view text) {
     if (handle_ < 0) return;
-    for (char c : text) {
-        if (c == '\n') buffer_ += '\r';
-        buffer_ += c;
+    for (size_t line_end; (line_end = text.find('\n')) != std::string_view::npos;) {
+        buffer_.append(text.data(), line_end);
+        buffer_ += "\r\n";
+        text.remove_prefix(line_end + 1);
     }
+    buffer_.append(text);
     if (buffer_.size() >= kBufferSize) flush();
 }
 

@@ -15,11 +15,17 @@ namespace store {
 
 class LogStream {
 public:
-    static constexpr size_t kBufferSize = 16384;
+    static constexpr size_t kBufferSize = 65536;
 
     // Closes the current log, then creates `name` anew; false when it cannot.
     bool create(DosFiles& dos, const std::string& name);
     void write(std::string_view text);
+    // Text that is already in its text-mode form (line ends as CR LF).
+    void write_translated(std::string_view text) {
+        if (handle_ < 0) return;
+        buffer_.append(text);
+        if (buffer_.size() >= kBufferSize) flush();
+    }
     void flush();
     void close();
     bool active() const { return handle_ >= 0; }

@@ -79,7 +79,12 @@ void Store::opendb(const std::string& caller) {
     files_.dosread(pidlam_handle_, header_.bytes.data(), kHeaderSize);
     log_.create(files_.dos(), kLogFile);
 
-    index_.load(files_, index_handle_);
+    // Inside an expansion the image is what the file holds: it was written
+    // back a moment ago and nothing has touched the file since.
+    if (keep_index_image_)
+        files_.dosseek(index_handle_, 0, SeekFrom::Start);
+    else
+        index_.load(files_, index_handle_);
     heap_.open(files_, heap_handle_);
     open_ = true;
 }
@@ -93,7 +98,7 @@ void Store::closedb() {
     heap_.drop();
     files_.dosclose(heap_handle_);
     index_.flush(files_, index_handle_);
-    index_.clear();
+    if (!keep_index_image_) index_.clear();
     files_.dosclose(index_handle_);
     files_.dosseek(pidlam_handle_, 0, SeekFrom::Start);
     files_.doswrite(pidlam_handle_, header_.bytes.data(), kHeaderSize);

@@ -74,7 +74,7 @@ private:
     int open_or_create(const std::string& name, uint8_t access, int16_t& handle, bool may_retry);
     void insert_record(const Record& templ, uint16_t size);
     void write_free_slots();
-    void log(const std::string& text) { log_.write(text); }
+    void log(std::string_view text) { log_.write(text); }
     void log_transfer(const char* name, uint16_t serial, uint16_t size);
     [[noreturn]] void chunkerror(std::string_view message) { files_.chunkerror(message); }
     uint32_t chain_limit() const { return index_.length() / kEntrySize + 1; }
@@ -87,6 +87,7 @@ private:
     bool config_pending_ = true;
     Settings settings_;
     bool open_ = false;
+    bool keep_index_image_ = false;  // set while an expansion closes and reopens
     int16_t index_handle_ = -1;
     int16_t pidlam_handle_ = -1;
     int16_t heap_handle_ = -1;

@@ -1,0 +1,212 @@
+// store-bench: the store's chunk transfer against SQLite.
+//
+// For each workload (100 000 objects of 40 bytes, 20 000 objects of 1000
+// bytes) both sides start from nothing in a fresh folder:
+//   - the store: opendb on a new store, putchunk of every object (the index
+//     expands on the way), closedb; then a fresh store object opens the
+//     files again and reads every object back with getchunk, and closes;
+//   - SQLite: a WITHOUT ROWID table keyed by the same 16-byte PIDs, journal
+//     off and synchronous off, every object inserted in one transaction;
+//     then the database is opened again and every object read back by key.
+// The store goes through the PC's DOS file layer, as in the product. Rates
+// are objects per second; the ratio is the store's rate over SQLite's.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/fatal.h"
+#include "memory/services.h"
+#include "platform/pc.h"
+#include "store/file_primitives.h"
+#include "store/pc_services.h"
+#include "store/pid_generator.h"
+#include "store/store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Quiet : memory::StdStreams {
+    void out(std::string_view t) override { std::fwrite(t.data(), 1, t.size(), stdout); }
+    void err(std::string_view t) override { std::fwrite(t.data(), 1, t.size(), stderr); }
+};
+
+struct Abort : control::Fatal {
+    [[noreturn]] void saerror(const std::string& message) override {
+        std::fprintf(stderr, "store-bench: run-time error: %s\n", message.c_str());
+        std::exit(2);
+    }
+};
+
+struct Workload {
+    const char* name;
+    uint32_t count;
+    uint16_t size;
+};
+
+struct Rates {
+    double put, get;
+};
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The objects: PIDs as newpid makes them (serials counting up, a new second
+// every 500 objects) and bytes that differ from object to object.
+struct Objects {
+    std::vector<store::Pid> pids;
+    std::vector<uint8_t> bytes;
+    uint16_t size;
+    Objects(uint32_t count, uint16_t size) : size(size) {
+        store::PidGenerator g;
+        g.seedpids(0x4321);
+        for (uint32_t i = 0; i < count; ++i) pids.push_back(g.newpid(1797908645 + int32_t(i / 500), {1, 2, 0xFF}));
+        bytes.resize(size_t(count) * size);
+        uint32_t x = 12345;
+        for (uint8_t& b : bytes) b = uint8_t((x = x * 1103515245u + 12345u) >> 24);
+    }
+    const uint8_t* of(uint32_t i) const { return bytes.data() + size_t(i) * size; }
+};
+
+Rates run_store(const fs::path& folder, const Objects& objects) {
+    std::ofstream(folder / "7layer.sys")
+        << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
+           "OLDINDEX=oldindex\r\nMACHINEID=1 2 ff\r\n";
+    platform::PcConfig config;
+    config.drive_c = folder.string();
+    platform::Pc pc(config);
+    pc.dos().create_host_process({}, "BENCH");
+    platform::Memory& m = pc.machine().memory();
+    Quiet streams;
+    Abort fatal;
+    store::PcDosFiles dos(pc.dos());
+    store::FilePrimitives files(dos, streams, fatal);
+    store::PcClock clock;
+    constexpr uint32_t kEntry = 0x20000, kData = 0x30000, kBuffer = 0x40000;
+    const uint32_t n = uint32_t(objects.pids.size());
+    Rates r{};
+
+    {
+        store::Store s(m, files, clock);
+        auto t0 = std::chrono::steady_clock::now();
+        s.opendb("bench");
+        for (uint32_t i = 0; i < n; ++i) {
+            // The entry and the bytes as the PID table and the heap hold them.
+            objects.pids[i].write(m, kEntry);
+            m.write8(kEntry + store::kEntryFlags, store::kFlagHaspids);
+            m.write_block(kData, objects.of(i), objects.size);
+            s.putchunk(kEntry, kData, objects.size);
+        }
+        s.closedb();
+        r.put = n / seconds_since(t0);
+    }
+    {
+        store::Store s(m, files, clock);
+        uint64_t sum = 0;
+        auto t0 = std::chrono::steady_clock::now();
+        s.opendb("bench");
+        for (uint32_t i = 0; i < n; ++i) {
+            s.getchunk(objects.pids[i], kBuffer, objects.size);
+            sum += m.read8(kBuffer) + m.read8(kBuffer + objects.size - 1u);
+        }
+        s.closedb();
+        r.get = n / seconds_since(t0);
+        uint64_t want = 0;
+        for (uint32_t i = 0; i < n; ++i) want += objects.of(i)[0] + objects.of(i)[objects.size - 1];
+        if (sum != want) {
+            std::fprintf(stderr, "store-bench: the store gave back other bytes\n");
+            std::exit(2);
+        }
+    }
+    return r;
+}
+
+void check(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "store-bench: sqlite %s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(2);
+    }
+}
+
+void exec(sqlite3* db, const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql); }
+
+Rates run_sqlite(const fs::path& folder, const Objects& objects) {
+    const std::string file = (folder / "objects.db").string();
+    const uint32_t n = uint32_t(objects.pids.size());
+    Rates r{};
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        sqlite3* db = nullptr;
+        check(sqlite3_open(file.c_str(), &db), db, "open");
+        exec(db, "PRAGMA journal_mode=OFF");
+        exec(db, "PRAGMA synchronous=OFF");
+        exec(db, "CREATE TABLE objects(pid BLOB PRIMARY KEY, data BLOB NOT NULL) WITHOUT ROWID");
+        exec(db, "BEGIN");
+        sqlite3_stmt* insert = nullptr;
+        check(sqlite3_prepare_v2(db, "INSERT INTO objects VALUES(?1, ?2)", -1, &insert, nullptr), db, "prepare");
+        for (uint32_t i = 0; i < n; ++i) {
+            sqlite3_bind_blob(insert, 1, objects.pids[i].bytes.data(), 16, SQLITE_STATIC);
+            sqlite3_bind_blob(insert, 2, objects.of(i), objects.size, SQLITE_STATIC);
+            check(sqlite3_step(insert), db, "insert");
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+        r.put = n / seconds_since(t0);
+    }
+    {
+        uint64_t sum = 0;
+        auto t0 = std::chrono::steady_clock::now();
+        sqlite3* db = nullptr;
+        check(sqlite3_open(file.c_str(), &db), db, "open");
+        sqlite3_stmt* select = nullptr;
+        check(sqlite3_prepare_v2(db, "SELECT data FROM objects WHERE pid = ?1", -1, &select, nullptr), db,
+              "prepare");
+        std::vector<uint8_t> buffer(objects.size);
+        for (uint32_t i = 0; i < n; ++i) {
+            sqlite3_bind_blob(select, 1, objects.pids[i].bytes.data(), 16, SQLITE_STATIC);
+            check(sqlite3_step(select), db, "select");
+            std::memcpy(buffer.data(), sqlite3_column_blob(select, 0), objects.size);
+            sum += buffer[0] + buffer[objects.size - 1];
+            sqlite3_reset(select);
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        r.get = n / seconds_since(t0);
+        if (sum == 0) std::fprintf(stderr, "store-bench: sqlite gave back nothing\n");
+    }
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // "store-bench store" times the store alone (for profiling).
+    const bool store_only = argc > 1 && std::strcmp(argv[1], "store") == 0;
+    const Workload workloads[] = {{"100000 x 40 bytes", 100000, 40}, {"20000 x 1000 bytes", 20000, 1000}};
+    const fs::path base = fs::temp_directory_path() / ("brindle-store-bench-" + std::to_string(getpid()));
+    std::printf("%-20s %-10s %14s %14s %8s\n", "workload", "operation", "store/s", "sqlite/s", "ratio");
+    for (const Workload& w : workloads) {
+        Objects objects(w.count, w.size);
+        fs::remove_all(base);
+        fs::create_directories(base / "store");
+        fs::create_directories(base / "sqlite");
+        Rates ours = run_store(base / "store", objects);
+        Rates theirs = store_only ? Rates{1, 1} : run_sqlite(base / "sqlite", objects);
+        std::printf("%-20s %-10s %14.0f %14.0f %8.2f\n", w.name, "putchunk", ours.put, theirs.put, ours.put / theirs.put);
+        std::printf("%-20s %-10s %14.0f %14.0f %8.2f\n", w.name, "getchunk", ours.get, theirs.get, ours.get / theirs.get);
+    }
+    fs::remove_all(base);
+    return 0;
+}
