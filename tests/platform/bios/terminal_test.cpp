@@ -1,0 +1,101 @@
+// The terminal front end as a person sees it: brindle-pc runs in a tmux
+// pane (a private tmux server per test), and the pane is captured.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string run(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+    if (!p) return out;
+    for (int ch; (ch = std::fgetc(p)) != EOF;) out += char(ch);
+    pclose(p);
+    return out;
+}
+
+// A tmux server of its own with one 80x25 pane running `command`, gone at the end.
+class Pane {
+public:
+    explicit Pane(const std::string& command) {
+        static int count = 0;
+        socket_ = "brindle-bios-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+        run(tmux() + " new-session -d -s t -x 80 -y 25 \"" + command + "\"");
+    }
+    ~Pane() { run(tmux() + " kill-server"); }
+
+    std::string capture(bool colours = false) { return run(tmux() + " capture-pane -p" + (colours ? " -e" : "") + " -t t"); }
+    std::string query(const std::string& format) { return run(tmux() + " display-message -p -t t '" + format + "'"); }
+    void keys(const std::string& k) { run(tmux() + " send-keys -t t " + k); }
+
+    // Waits (at most about five seconds) until the pane shows `text`.
+    bool wait_for(const std::string& text) {
+        for (int i = 0; i < 100; ++i) {
+            if (capture().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+    std::string socket_;
+};
+
+std::string brindle_pc(const std::string& program) {
+    return std::string("env -u BRINDLE_TERMINAL -u BRINDLE_SCREENSHOT ") + BRINDLE_BIN + "/brindle-pc " +
+           BRINDLE_PROGRAMS + "/" + program + ".com; echo EXITED-$?; sleep 60";
+}
+
+std::string line(const std::string& screen, int n) {
+    size_t at = 0;
+    for (int i = 0; i < n && at != std::string::npos; ++i) at = screen.find('\n', at) + 1;
+    return screen.substr(at, screen.find('\n', at) - at);
+}
+
+class Terminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (run("tmux -V").find("tmux") == std::string::npos) GTEST_SKIP() << "tmux is not installed";
+    }
+};
+
+TEST_F(Terminal, FullScreenProgramIsShownWithColoursAndCursor) {
+    Pane pane(brindle_pc("bios_screen"));
+    ASSERT_TRUE(pane.wait_for("status: ready")) << pane.capture();
+    const std::string screen = pane.capture();
+    EXPECT_EQ(line(screen, 2), "     ╔═ Brindle screen ═╗");
+    EXPECT_EQ(line(screen, 22), "status: ready");
+    EXPECT_EQ(line(screen, 0), "");
+    EXPECT_EQ(pane.query("#{alternate_on}"), "1\n");
+    EXPECT_EQ(pane.query("#{cursor_x},#{cursor_y}"), "0,10\n");
+    const std::string coloured = pane.capture(true);
+    EXPECT_NE(coloured.find("\x1b[93m\xe2\x95\x94"), std::string::npos) << coloured;  // yellow frame
+    EXPECT_NE(coloured.find("44m"), std::string::npos);                               // blue background
+    EXPECT_NE(line(coloured, 22).find("41m"), std::string::npos) << line(coloured, 22);  // red status line
+    // A key ends the program; the terminal is its normal self again.
+    pane.keys("x");
+    ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
+    EXPECT_EQ(pane.query("#{alternate_on}"), "0\n");
+    EXPECT_EQ(pane.capture().find("status: ready"), std::string::npos);
+}
+
+TEST_F(Terminal, LineWritingProgramLeavesAnOrdinaryScrollingTerminal) {
+    Pane pane(brindle_pc("bios_lines"));
+    ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
+    EXPECT_EQ(pane.query("#{alternate_on}"), "0\n");
+    const std::string screen = pane.capture();
+    // 30 lines, the exit line and the shell's next line on 25 rows: the
+    // first seven scrolled away.
+    EXPECT_EQ(line(screen, 0), "line 08");
+    EXPECT_EQ(line(screen, 22), "line 30");
+    EXPECT_EQ(line(screen, 23), "EXITED-0");
+}
+
+}  // namespace
