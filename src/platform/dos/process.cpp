@@ -226,7 +226,15 @@ Result<uint16_t> Dos::exec(const std::string& host_path, std::string_view comman
                            const std::vector<std::string>& environment) {
     if (command_tail.size() > psp::kMaxTail) return Result<uint16_t>::failure(kInvalidData);
     int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Result<uint16_t>::failure(Drive::error_from_errno(errno, true));
+    if (fd < 0) {
+        const int err = errno;
+        // As DOS tells them apart: a missing file, or a missing folder on the way.
+        const size_t slash = host_path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
+        struct stat st;
+        const bool folder_there = stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        return Result<uint16_t>::failure(Drive::error_from_errno(err, folder_there));
+    }
     Result<std::vector<uint8_t>> file = read_whole(fd);
     ::close(fd);
     if (!file.ok()) return Result<uint16_t>::failure(file.error);
