@@ -5,21 +5,15 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "dos_fixture_paths.h"
 
 namespace platform::dos::testing {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<char*> c_strings(const std::vector<std::string>& strings) {
     std::vector<char*> v;
@@ -71,8 +65,8 @@ PcOutcome run_pc(const fs::path& folder, const PcRun& run) {
     int status = 0;
     waitpid(pid, &status, 0);
     o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (!run.output_through_pipe) o.out = slurp(out);
-    o.err = slurp(err);
+    if (!run.output_through_pipe) o.out = read_file(out);
+    o.err = read_file(err);
     return o;
 }
 
