@@ -19,13 +19,19 @@ Runtime::Runtime(const platform::PcConfig& config, Invocation invocation)
       control_(machine(), streams_, [this] { pc_.dos().terminate(1); }),
       procedures_(machine(), {resident_layout::kTableOffset, segments_.data}, segments_.stubs,
                   control_.errors),
-      link_trap_(machine(), procedures_, streams_.out, control_.errors, segments_.trap) {
+      link_trap_(machine(), procedures_, streams_.out, control_.errors, segments_.trap),
+      store_(pc_.dos(), streams_, control_.errors) {
     control_.define_procedures(procedures_);
+    control_.lifecycle.initialisation.open_store = [this] {
+        store_.store.opendb("brindle program initialisation");
+    };
+    control_.lifecycle.termination.close_store = [this] { store_.store.closedb(); };
 }
 
 void Runtime::check_store() {
     // opendb("brr"), then closedb(): the store's configuration and files
     // are checked before any program runs.
+    store_.check();
 }
 
 std::string Runtime::command_tail() const {

@@ -41,6 +41,7 @@
 #include "linker/link_trap.h"
 #include "linker/procedure_table.h"
 #include "platform/pc.h"
+#include "store/pc_store.h"
 
 namespace host {
 
@@ -75,6 +76,7 @@ public:
     control::Fatal& fatal() { return control_.errors; }
     linker::ProcedureTable& procedures() { return procedures_; }
     linker::LinkTrap& link_trap() { return link_trap_; }
+    store::PcStore& store() { return store_; }
     const Arguments& arguments() const { return arguments_; }
     const ResidentSegments& segments() const { return segments_; }
     uint16_t host_psp() const { return host_psp_; }
@@ -93,6 +95,7 @@ private:
     control::Control control_;
     linker::ProcedureTable procedures_;
     linker::LinkTrap link_trap_;
+    store::PcStore store_;  // memory blocks, layer 2 and the PID table
 };
 
 }  // namespace host

@@ -31,6 +31,11 @@ Scratch::Scratch() {
            (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    // A store configuration, as every installation has one (start-up opens
+    // the store); tests of a missing one remove it.
+    std::ofstream(dir_ / "7layer.sys", std::ios::binary)
+        << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
+           "OLDINDEX=oldindex\r\nMACHINEID=1 2 ff\r\n";
 }
 
 fs::path Scratch::install_compiler(const std::string& program, const std::string& folder) {
