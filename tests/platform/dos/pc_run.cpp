@@ -36,12 +36,14 @@ PcOutcome run_pc(const fs::path& folder, const PcRun& run) {
     argv_strings.insert(argv_strings.end(), run.args.begin(), run.args.end());
 
     int pipe_fds[2] = {-1, -1};
+    int input_fds[2] = {-1, -1};
     if (run.output_through_pipe && pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+    if (run.input_through_pipe && pipe(input_fds) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0) _exit(126);
-        int fd0 = open(in.c_str(), O_RDONLY);
+        int fd0 = run.input_through_pipe ? input_fds[0] : open(in.c_str(), O_RDONLY);
         int fd1 = run.output_through_pipe ? pipe_fds[1] : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int fd2 = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd0 < 0 || fd1 < 0 || fd2 < 0) _exit(126);
@@ -49,12 +51,20 @@ PcOutcome run_pc(const fs::path& folder, const PcRun& run) {
         dup2(fd1, 1);
         dup2(fd2, 2);
         if (run.output_through_pipe) close(pipe_fds[0]);
+        if (run.input_through_pipe) close(input_fds[1]);
         std::vector<char*> argv = c_strings(argv_strings);
         std::vector<char*> envp = c_strings(run.environment);
         execve(binary.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     PcOutcome o;
+    if (run.input_through_pipe) {
+        // Test inputs are small: they fit in the pipe before the child reads.
+        close(input_fds[0]);
+        if (write(input_fds[1], run.input.data(), run.input.size()) != ssize_t(run.input.size()))
+            throw std::runtime_error("input did not fit the pipe");
+        close(input_fds[1]);
+    }
     if (run.output_through_pipe) {
         close(pipe_fds[1]);
         char buffer[4096];

@@ -20,6 +20,7 @@ struct PcRun {
     std::vector<std::string> environment;     // the whole environment of brindle-pc
     std::string input;
     bool output_through_pipe = false;         // standard output a pipe, not a file
+    bool input_through_pipe = false;          // standard input a pipe, not a file
 };
 
 PcOutcome run_pc(const std::filesystem::path& folder, const PcRun& run);

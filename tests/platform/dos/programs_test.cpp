@@ -141,6 +141,30 @@ TEST_F(ProgramsTest, DriveCSettingNamesAnotherFolder) {
     EXPECT_NE(o.out.find("rc 002A"), std::string::npos) << o.out;
 }
 
+TEST_F(ProgramsTest, ConsoleInputFromAPipeReadsLinesAndKeys) {
+    PcRun r{{test_program("dos_console.com")}, environment, "typed line\nXYZ\nrest\n"};
+    r.input_through_pipe = true;
+    PcOutcome o = run_pc(dir, r);
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "000A typed line\r\n"
+              "0058 0059 005A n\r\n"              // X, Y, Z; 06h found a key
+              "00FF \r\n"                         // the line end is waiting
+              "0002 \r\n|0006 rest\r\n|0000 |\r\n"  // a device reads by lines, CR LF at the end
+              "001A \r\n");                       // nothing left: Ctrl-Z
+}
+
+TEST_F(ProgramsTest, ConsoleInputFromAFileReadsItsBytes) {
+    PcOutcome o = run({test_program("dos_console.com")}, "typed line\nXYZ\nrest\n");
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "000A typed line\r\n"
+              "0058 0059 005A n\r\n"
+              "00FF \r\n"
+              "0006 \nrest\n|0000 |0000 |\r\n"  // a redirected file reads as it is
+              "001A \r\n");
+}
+
 TEST_F(ProgramsTest, RunnerReportsWhatItCannotRun) {
     PcOutcome missing = run({(dir / "absent.com").string()});
     EXPECT_NE(missing.exit_code, 0);
