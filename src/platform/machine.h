@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/cpu/cpu.h"
@@ -44,10 +45,21 @@ public:
     uint16_t add_stub(uint16_t seg, uint16_t off, std::string name, HostRoutine routine,
                       StubReturn ret);
 
-    // Runs 8086 code until a stop is requested or the CPU halts.
+    // Runs 8086 code until a stop is requested or the CPU halts. With a
+    // periodic routine set, the run is cut into slices and the routine runs
+    // between them (the devices' clock and screen refresh).
     cpu::StopReason run(uint64_t max_instructions = UINT64_MAX) {
-        return cpu_.run(max_instructions);
+        if (!periodic_) return cpu_.run(max_instructions);
+        for (;;) {
+            const uint64_t slice = max_instructions < kPeriodicSlice ? max_instructions : kPeriodicSlice;
+            const cpu::StopReason r = cpu_.run(slice);
+            max_instructions -= slice;
+            if (r != cpu::StopReason::Budget || max_instructions == 0) return r;
+            periodic_();
+        }
     }
+    static constexpr uint64_t kPeriodicSlice = 200000;
+    void set_periodic(std::function<void()> routine) { periodic_ = std::move(routine); }
 
     // Calls the far procedure at `entry` from C++ as 8086 code would (a far
     // call with the return address on the current stack) and runs until it
@@ -60,6 +72,7 @@ private:
     HostCalls host_calls_;
     cpu::Cpu cpu_;
     uint16_t return_trap_;  // host call that ends call_far's run
+    std::function<void()> periodic_;
 };
 
 }  // namespace platform

@@ -48,7 +48,10 @@ Bios::Bios(Machine& machine, BiosSettings settings)
     mouse_.on_reset = [this] { front_end_.mouse_reports(true); };
 }
 
-Bios::~Bios() { front_end_.finish(); }
+Bios::~Bios() {
+    machine_.set_periodic(nullptr);
+    front_end_.finish();
+}
 
 void Bios::install() {
     Memory& m = machine_.memory();
@@ -117,6 +120,7 @@ void Bios::install() {
     });
     handler(0x33, entry::kMouse, "mouse driver", [this, &cpu] { mouse_.interrupt(cpu); });
 
+    machine_.set_periodic([this] { poll(); });
     video_.power_on();
     after_mode_change();
     update_ticks();

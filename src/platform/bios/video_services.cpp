@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/video/font.h"
 #include "platform/video/palette.h"
@@ -132,12 +133,15 @@ void VideoServices::scroll(int lines, uint8_t top, uint8_t left, uint8_t bottom,
     const bool up = lines >= 0;
     const uint8_t page = bda_.active_page();
     if (text_mode()) {
+        // Text memory is plain RAM: rows move as blocks.
+        uint8_t* ram = memory_.ram();
+        const size_t width = size_t(right - left + 1) * 2;
         auto move_row = [&](int from, int to) {
-            for (int c = left; c <= right; ++c)
-                memory_.write16(cell_address(page, to, c), memory_.read16(cell_address(page, from, c)));
+            std::memmove(ram + cell_address(page, to, left), ram + cell_address(page, from, left), width);
         };
         auto blank_row = [&](int r) {
-            for (int c = left; c <= right; ++c) memory_.write16(cell_address(page, r, c), uint16_t(0x20 | (fill << 8)));
+            uint8_t* cell = ram + cell_address(page, r, left);
+            for (int c = left; c <= right; ++c, cell += 2) cell[0] = 0x20, cell[1] = fill;
         };
         if (up) {
             for (int r = top; r + n <= bottom; ++r) move_row(r + n, r);
@@ -436,8 +440,8 @@ video::TextScreen VideoServices::text_screen() const {
     s.rows = text_mode() ? mode_->rows : 25;
     s.mono = mode_->mono;
     s.cells.resize(size_t(s.columns * s.rows));
-    for (int r = 0; r < s.rows; ++r)
-        for (int c = 0; c < s.columns; ++c) s.cells[size_t(r * s.columns + c)] = memory_.read16(cell_address(page, r, c));
+    const uint8_t* cells = memory_.ram() + cell_address(page, 0, 0);
+    for (size_t i = 0; i < s.cells.size(); ++i) s.cells[i] = uint16_t(cells[2 * i] | (cells[2 * i + 1] << 8));
     s.cursor_row = bda_.cursor_row(page);
     s.cursor_column = bda_.cursor_column(page);
     const uint16_t shape = bda_.word(bda::kCursorShape);
@@ -484,7 +488,7 @@ void VideoServices::copy_text_page(std::vector<uint8_t>& out) const {
         std::fill(out.begin(), out.end(), 0);
         return;
     }
-    memory_.read_block(cell_address(bda_.active_page(), 0, 0), out.data(), n);
+    std::memcpy(out.data(), memory_.ram() + cell_address(bda_.active_page(), 0, 0), n);
 }
 
 }  // namespace platform::bios

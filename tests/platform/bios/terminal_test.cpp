@@ -86,6 +86,17 @@ TEST_F(Terminal, FullScreenProgramIsShownWithColoursAndCursor) {
     EXPECT_EQ(pane.capture().find("status: ready"), std::string::npos);
 }
 
+TEST_F(Terminal, WritesIntoTextMemoryAreShownWhileTheProgramRuns) {
+    Pane pane(brindle_pc("bios_direct"));
+    // The program calls nothing while it waits; the screen still comes up.
+    ASSERT_TRUE(pane.wait_for("direct")) << pane.capture();
+    EXPECT_EQ(pane.capture().find("EXITED"), std::string::npos);
+    EXPECT_EQ(line(pane.capture(), 5), "          direct");
+    EXPECT_EQ(pane.query("#{alternate_on}"), "1\n");
+    ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
+    EXPECT_EQ(pane.query("#{alternate_on}"), "0\n");
+}
+
 TEST_F(Terminal, LineWritingProgramLeavesAnOrdinaryScrollingTerminal) {
     Pane pane(brindle_pc("bios_lines"));
     ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
