@@ -1,7 +1,7 @@
-// The interpreter's main decode: one switch over the first opcode byte.
-// Prefixes set the per-instruction state and dispatch again; the common
-// instructions are handled here, groups and string instructions in their
-// own files.
+// The interpreter's run loop and main decode: a table of handlers indexed
+// by the first opcode byte, entered by computed goto. Prefixes set the
+// per-instruction state and dispatch again; the common instructions are
+// handled here, groups and string instructions in their own files.
 #include "platform/cpu/alu.h"
 #include "platform/cpu/cpu.h"
 #include "platform/cpu/decode.h"
