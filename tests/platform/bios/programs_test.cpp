@@ -61,16 +61,45 @@ void expect_same_picture(const video::Image& got, const video::Image& want) {
         for (int x = 0; x < want.width; ++x) ASSERT_EQ(got.at(x, y), want.at(x, y)) << "pixel " << x << "," << y;
 }
 
-TEST(BiosPrograms, ColouredTextThenMode10hUnderBrindlePc) {
-    const std::string png = temp_png("colors");
-    const std::string cmd = "BRINDLE_TERMINAL=off BRINDLE_SCREENSHOT='" + png + "' '" + BRINDLE_BIN +
-                            "/brindle-pc' '" + program("bios_colors") + "' </dev/null";
+// Runs a test program under brindle-pc in stream mode; its standard output.
+std::string brindle_pc(const std::string& name, const std::string& settings = "") {
+    const std::string cmd = "BRINDLE_TERMINAL=off " + settings + " '" + BRINDLE_BIN + "/brindle-pc' '" +
+                            program(name) + "' </dev/null";
     FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
+    if (!p) return "popen failed";
     std::string out;
     for (int ch; (ch = std::fgetc(p)) != EOF;) out += char(ch);
-    EXPECT_EQ(pclose(p), 0);
-    EXPECT_EQ(out, "!");  // teletype output reaches standard output as bytes in stream mode
+    const int status = pclose(p);
+    if (status != 0) out += "[exit status " + std::to_string(status) + "]";
+    return out;
+}
+
+TEST(BiosPrograms, EachServiceAnswersAsABiosDoesUnderBrindlePc) {
+    EXPECT_EQ(brindle_pc("bios_int10"),
+              "shape=0507\r\n"       // 01h, read back by 03h
+              "cursor=0307\r\n"      // 02h, 03h
+              "page=0001\r\n"        // 05h, 0Fh
+              "offset=1000\r\n"      // the data area's page offset
+              "moved=174B\r\n"       // 07h moved the cell down a row; 08h reads it
+              "blank=7020\r\n"       // the blank row in the fill attribute
+              "cell=1E52\r\n"        // 09h then 0Ah keeps the attribute
+              "mode=5003\r\n"        // 0Fh: 80 columns, mode 3
+              "pixel=0077\r\n"       // 0Ch, 0Dh in mode 13h
+              "palette=003A\r\n"     // 10h/00h, 10h/07h
+              "red=0011\r\n"         // 10h/10h, 10h/15h
+              "green-blue=2233\r\n"
+              "font-seg=F000\r\n"    // 11h/30h
+              "font-off=FA6E\r\n"
+              "equipment=0024\r\n"   // INT 11h: 80x25 colour, mouse
+              "memory=0280\r\n"      // INT 12h: 640 KiB
+              "key=0001\r\n"         // INT 16h/01h once input has ended
+              "mouse=FFFF\r\n"       // INT 33h/00h
+              "buttons=0003\r\n");
+}
+
+TEST(BiosPrograms, ColouredTextThenMode10hUnderBrindlePc) {
+    const std::string png = temp_png("colors");
+    EXPECT_EQ(brindle_pc("bios_colors", "BRINDLE_SCREENSHOT='" + png + "'"), "!");  // teletype output reaches standard output as bytes in stream mode
     const video::Image got = video::read_png(png);
     ::unlink(png.c_str());
     expect_same_picture(got, expected_colors_picture());
