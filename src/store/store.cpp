@@ -107,12 +107,4 @@ void Store::closedb() {
     if (!heap_written) chunkerror("write to heapfile failed");
 }
 
-void Store::flush() {
-    if (open_) {
-        heap_.flush();
-        index_.flush(files_, index_handle_);
-    }
-    log_.flush();
-}
-
 }  // namespace store

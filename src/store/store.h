@@ -65,9 +65,6 @@ public:
     const Settings& settings() const { return settings_; }
     const IndexHeader& header() const { return header_; }
     FilePrimitives& files() { return files_; }
-    // Writes whatever the caches and the log hold (for a host that ends
-    // while the store is open).
-    void flush();
 
 private:
     void read_configuration(const std::string& caller);

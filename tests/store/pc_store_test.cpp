@@ -28,7 +28,11 @@ protected:
         platform::PcConfig config;
         config.drive_c = drive.string();
         pc = std::make_unique<platform::Pc>(config);
-        pc->dos().create_host_process({}, "TEST");
+        try {
+            pc->dos().create_host_process({}, "TEST");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "no host process: " << e.what();
+        }
         handles = std::make_unique<Handles>(pc->dos());
         streams = std::make_unique<io::StandardStreams>(*handles);
         services = std::make_unique<PcStore>(pc->dos(), *streams, fatal);

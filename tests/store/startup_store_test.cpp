@@ -1,0 +1,66 @@
+// Start-up's check of the store, end to end through the brindle binary: with
+// a configuration and no store files the three files and the log are made;
+// without one the start-up ends through the layer-2 error path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "host/brindle_run.h"
+
+namespace store {
+namespace {
+
+namespace fs = std::filesystem;
+using host::testing::Scratch;
+
+std::string contents(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(StartupStore, ANewStoreIsMadeBeforeTheCompilerRuns) {
+    Scratch scratch;
+    fs::create_directories(scratch.dir() / "DB");
+    std::ofstream(scratch.dir() / "7layer.sys", std::ios::binary)
+        << "INDEXFILE=\\db\\index\r\nHEAPFILE=db\\heap\r\nPIDLAMFILE=C:\\DB\\PIDLAM\r\nNEWINDEX=new\r\n"
+           "OLDINDEX=db\\old\r\nMACHINEID=1 2 ff\r\n";
+    const fs::path compiler = scratch.install_compiler("host_exit");
+    host::testing::Outcome o = scratch.run();
+    EXPECT_EQ(o.exit_code, 0);
+    EXPECT_EQ(o.out, host::testing::startup_line(compiler));
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(contents(scratch.dir() / "DB" / "PIDLAM"), std::string(44, '\0'));
+    EXPECT_EQ(contents(scratch.dir() / "DB" / "index"), "");
+    EXPECT_EQ(contents(scratch.dir() / "DB" / "heap"), "");
+    EXPECT_TRUE(fs::exists(scratch.dir() / "logfile"));
+    EXPECT_EQ(contents(scratch.dir() / "logfile"), "");
+}
+
+TEST(StartupStore, AnExistingStoreIsLeftAsItIs) {
+    Scratch scratch;
+    const std::string header("\x96\0\0\0\x64\0\0\0\x32\0\0\0\xac\x0d\0\0", 16);
+    std::ofstream(scratch.dir() / "pidlam", std::ios::binary) << header << std::string(28, '\x5a');
+    std::ofstream(scratch.dir() / "heap", std::ios::binary) << "object bytes";
+    scratch.install_compiler("host_exit");
+    EXPECT_EQ(scratch.run().exit_code, 0);
+    EXPECT_EQ(contents(scratch.dir() / "pidlam"), header + std::string(28, '\x5a'));
+    EXPECT_EQ(contents(scratch.dir() / "heap"), "object bytes");
+}
+
+TEST(StartupStore, WithoutConfigurationTheHostEndsThroughTheStoresErrorPath) {
+    Scratch scratch;
+    fs::remove(scratch.dir() / "7layer.sys");
+    const fs::path compiler = scratch.install_compiler("host_hello");
+    host::testing::Outcome o = scratch.run();
+    EXPECT_EQ(o.out, host::testing::startup_line(compiler) +
+                         "opendb called from brr\r\n"
+                         " Chunk Management System reports error\r\n\tcant open config file\r\n");
+    EXPECT_EQ(o.err, host::testing::error_report("Called from layer 2", 0));
+    EXPECT_NE(o.exit_code, 0);
+    EXPECT_FALSE(fs::exists(scratch.dir() / "index"));
+}
+
+}  // namespace
+}  // namespace store
