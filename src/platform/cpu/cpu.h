@@ -137,6 +137,9 @@ private:
     // Instruction fetch and operands (decode.h).
     uint8_t fetch8(uint16_t& ip);
     uint16_t fetch16(uint16_t& ip);
+    struct LoopFetch;
+    struct IpFetch;
+    template <typename Fetch> ModRM decode_modrm_with(Fetch& code);
     uint16_t read16(uint16_t seg, uint16_t off);
     void write16(uint16_t seg, uint16_t off, uint16_t v);
     void push(uint16_t v);

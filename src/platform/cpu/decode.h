@@ -68,8 +68,44 @@ CPU_INLINE uint8_t& Cpu::reg8(uint8_t r) {
     return reinterpret_cast<uint8_t*>(regs_)[((r & 3) << 1) | (r >> 2)];
 }
 
-CPU_INLINE Cpu::ModRM Cpu::decode_modrm(uint16_t& ip) {
-    const uint8_t b = fetch8(ip);
+// The run loop's code fetch: the code segment's base, the device floor and
+// IP in locals (machine registers) rather than reloaded through the object
+// on every byte. The loop refreshes them whenever CS or the memory map may
+// have changed.
+struct Cpu::LoopFetch {
+    Memory* memory;
+    uint32_t floor;
+    uint32_t base;
+    uint16_t ip;
+
+    CPU_INLINE uint8_t byte() {
+        const uint32_t a = (base + ip) & kAddressMask;
+        ip = uint16_t(ip + 1);
+        return a < floor ? memory->ram()[a] : memory->read8(a);
+    }
+    CPU_INLINE uint16_t word() {
+        const uint32_t a = (base + ip) & kAddressMask;
+        if (ip != 0xFFFF && a + 1 < floor) [[likely]] {
+            uint16_t v;
+            std::memcpy(&v, memory->ram() + a, 2);
+            ip = uint16_t(ip + 2);
+            return v;
+        }
+        const uint16_t lo = byte();
+        return uint16_t(lo | (byte() << 8));
+    }
+};
+
+// The same interface over an IP variable, for the out-of-line instructions.
+struct Cpu::IpFetch {
+    Cpu& cpu;
+    uint16_t& ip;
+    CPU_INLINE uint8_t byte() { return cpu.fetch8(ip); }
+    CPU_INLINE uint16_t word() { return cpu.fetch16(ip); }
+};
+
+template <typename Fetch> CPU_INLINE Cpu::ModRM Cpu::decode_modrm_with(Fetch& code) {
+    const uint8_t b = code.byte();
     const ModRM m(b, 0, 0);
     if (m.is_reg()) return m;
     uint16_t off;
@@ -83,7 +119,7 @@ CPU_INLINE Cpu::ModRM Cpu::decode_modrm(uint16_t& ip) {
         case 5: off = regs_[DI]; break;
         case 6:
             if (m.mod() == 0) {
-                off = fetch16(ip);
+                off = code.word();
             } else {
                 off = regs_[BP];
                 seg = stack_seg_;
@@ -92,10 +128,15 @@ CPU_INLINE Cpu::ModRM Cpu::decode_modrm(uint16_t& ip) {
         default: off = regs_[BX]; break;
     }
     if (m.mod() == 1)
-        off = uint16_t(off + int8_t(fetch8(ip)));
+        off = uint16_t(off + int8_t(code.byte()));
     else if (m.mod() == 2)
-        off = uint16_t(off + fetch16(ip));
+        off = uint16_t(off + code.word());
     return ModRM(b, sregs_[seg], off);
+}
+
+CPU_INLINE Cpu::ModRM Cpu::decode_modrm(uint16_t& ip) {
+    IpFetch code{*this, ip};
+    return decode_modrm_with(code);
 }
 
 CPU_INLINE uint8_t Cpu::read_rm8(const ModRM& m) {

@@ -12,48 +12,58 @@ namespace platform::cpu {
 // r8,r/m8 / r16,r/m16 / AL,imm8 / AX,imm16.
 #define ALU_FORMS(K, L0, L1, L2, L3, L4, L5)                                                \
     OP(L0) {                                                 \
-        const ModRM m = decode_modrm(ip);                                \
+        const ModRM m = decode_modrm_with(code);                                \
         const uint8_t r = alu_op<K, uint8_t>(read_rm8(m), reg8(m.reg())); \
         if (K != 7) write_rm8(m, r);                                  \
         NEXT;                                                         \
     }                                                                  \
     OP(L1) {                                                 \
-        const ModRM m = decode_modrm(ip);                                \
+        const ModRM m = decode_modrm_with(code);                                \
         const uint16_t r = alu_op<K, uint16_t>(read_rm16(m), regs_[m.reg()]); \
         if (K != 7) write_rm16(m, r);                                 \
         NEXT;                                                         \
     }                                                                  \
     OP(L2) {                                                 \
-        const ModRM m = decode_modrm(ip);                                \
+        const ModRM m = decode_modrm_with(code);                                \
         uint8_t& d = reg8(m.reg());                                      \
         d = alu_op<K, uint8_t>(d, read_rm8(m));                       \
         NEXT;                                                         \
     }                                                                  \
     OP(L3) {                                                 \
-        const ModRM m = decode_modrm(ip);                                \
+        const ModRM m = decode_modrm_with(code);                                \
         regs_[m.reg()] = alu_op<K, uint16_t>(regs_[m.reg()], read_rm16(m)); \
         NEXT;                                                         \
     }                                                                  \
     OP(L4) {                                                 \
         uint8_t& d = reg8(AL);                                         \
-        d = alu_op<K, uint8_t>(d, fetch8(ip));                          \
+        d = alu_op<K, uint8_t>(d, code.byte());                          \
         NEXT;                                                         \
     }                                                                  \
-    OP(L5) regs_[AX] = alu_op<K, uint16_t>(regs_[AX], fetch16(ip)); NEXT;
+    OP(L5) regs_[AX] = alu_op<K, uint16_t>(regs_[AX], code.word()); NEXT;
 
 // The single-step trap follows an instruction that began with TF set,
 // unless that instruction entered an interrupt itself (its handler then
 // starts with TF clear, and the trap would only repeat the entry).
 //
-// IP and the instruction count live in locals while the loop runs (kept in
-// machine registers, not reloaded through memory on every byte); they are
-// written back around every call that may look at them or throw.
+// IP (in `code`, with the code segment's base and the device floor) and
+// the instruction count live in locals while the loop runs, kept in machine
+// registers rather than reloaded through the object on every byte. They are
+// written back around every call that may look at them or throw, and the
+// fetch state is refreshed after it: the call may move CS:IP or map
+// devices. Port accesses refresh it too, as a device may remap memory.
 #define OUT_OF_LINE(call)                           \
     do {                                            \
-        ip_ = ip;                                   \
+        ip_ = code.ip;                              \
         instructions_ = counted + (start - budget); \
         call;                                       \
-        ip = ip_;                                   \
+        code.ip = ip_;                              \
+        REFRESH_CODE();                             \
+    } while (0)
+// After CS or the memory map may have changed.
+#define REFRESH_CODE()                                \
+    do {                                              \
+        code.base = uint32_t(sregs_[CS]) << 4;        \
+        code.floor = memory_.device_floor();          \
     } while (0)
 
 
@@ -69,7 +79,7 @@ namespace platform::cpu {
         data_seg_ = DS;                \
         stack_seg_ = SS;               \
         repeat_ = 0;                   \
-        op = fetch8(ip);               \
+        op = code.byte();               \
     } while (0)
 #define DISPATCH() goto* kDispatch[op]
 #define NEXT                                                  \
@@ -104,7 +114,7 @@ namespace platform::cpu {
     };
     const uint64_t start = budget;
     const uint64_t counted = instructions_;
-    uint16_t ip = ip_;
+    LoopFetch code{&memory_, memory_.device_floor(), uint32_t(sregs_[CS]) << 4, ip_};
     bool trap = false;
     uint8_t op = 0;
     if (budget == 0) return 0;
@@ -127,18 +137,19 @@ namespace platform::cpu {
             NEXT;
         OP(07) OP(0F) OP(17) OP(1F)  // POP sreg (0Fh: POP CS)
             sregs_[op >> 3] = pop();
+            REFRESH_CODE();
             NEXT;
 
         OP(26) OP(2E) OP(36) OP(3E)  // segment override
             data_seg_ = stack_seg_ = uint8_t((op >> 3) & 3);
-            op = fetch8(ip);
+            op = code.byte();
             DISPATCH();
         OP(F0) OP(F1)  // LOCK (F1h is its alias); nothing to lock here
-            op = fetch8(ip);
+            op = code.byte();
             DISPATCH();
         OP(F2) OP(F3)
             repeat_ = op;
-            op = fetch8(ip);
+            op = code.byte();
             DISPATCH();
 
         OP(27) daa(); NEXT;
@@ -170,8 +181,8 @@ namespace platform::cpu {
         // condition gets its own body with the test folded in.
 #define JCC(cc)                                          \
     {                                                    \
-        const int8_t d = int8_t(fetch8(ip));             \
-        if (condition(cc)) ip = uint16_t(ip + d);        \
+        const int8_t d = int8_t(code.byte());             \
+        if (condition(cc)) code.ip = uint16_t(code.ip + d);        \
     }                                                    \
     NEXT;
         OP(60) JCC(0) OP(61) JCC(1) OP(62) JCC(2) OP(63) JCC(3)
@@ -184,83 +195,84 @@ namespace platform::cpu {
         OP(7C) JCC(12) OP(7D) JCC(13) OP(7E) JCC(14) OP(7F) JCC(15)
 
         OP(80) OP(82) {
-            const ModRM m = decode_modrm(ip);
-            const uint8_t r = alu<uint8_t>(m.reg(), read_rm8(m), fetch8(ip));
+            const ModRM m = decode_modrm_with(code);
+            const uint8_t r = alu<uint8_t>(m.reg(), read_rm8(m), code.byte());
             if (m.reg() != 7) write_rm8(m, r);
             NEXT;
         }
         OP(81) OP(83) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             const uint16_t a = read_rm16(m);
-            const uint16_t b = op == 0x81 ? fetch16(ip) : uint16_t(int8_t(fetch8(ip)));
+            const uint16_t b = op == 0x81 ? code.word() : uint16_t(int8_t(code.byte()));
             const uint16_t r = alu<uint16_t>(m.reg(), a, b);
             if (m.reg() != 7) write_rm16(m, r);
             NEXT;
         }
         OP(84) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             logic<uint8_t>(uint8_t(read_rm8(m) & reg8(m.reg())));
             NEXT;
         }
         OP(85) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             logic<uint16_t>(uint16_t(read_rm16(m) & regs_[m.reg()]));
             NEXT;
         }
         OP(86) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             const uint8_t v = read_rm8(m);
             write_rm8(m, reg8(m.reg()));
             reg8(m.reg()) = v;
             NEXT;
         }
         OP(87) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             const uint16_t v = read_rm16(m);
             write_rm16(m, regs_[m.reg()]);
             regs_[m.reg()] = v;
             NEXT;
         }
         OP(88) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             write_rm8(m, reg8(m.reg()));
             NEXT;
         }
         OP(89) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             write_rm16(m, regs_[m.reg()]);
             NEXT;
         }
         OP(8A) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             reg8(m.reg()) = read_rm8(m);
             NEXT;
         }
         OP(8B) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             regs_[m.reg()] = read_rm16(m);
             NEXT;
         }
         // The 8086 decodes only two bits of the segment register field.
         OP(8C) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             write_rm16(m, sregs_[m.reg() & 3]);
             NEXT;
         }
         OP(8D) {
             // LEA of a register operand has no address to load; the
             // register is left as it was.
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             if (!m.is_reg()) regs_[m.reg()] = m.off();
             NEXT;
         }
         OP(8E) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             sregs_[m.reg() & 3] = read_rm16(m);
+            REFRESH_CODE();
             NEXT;
         }
         OP(8F) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             const uint16_t v = pop();
             write_rm16(m, v);
             NEXT;
@@ -273,12 +285,13 @@ namespace platform::cpu {
         OP(98) regs_[AX] = uint16_t(int8_t(regs_[AX])); NEXT;
         OP(99) regs_[DX] = (regs_[AX] & 0x8000) ? 0xFFFF : 0; NEXT;
         OP(9A) {
-            const uint16_t off = fetch16(ip);
-            const uint16_t seg = fetch16(ip);
+            const uint16_t off = code.word();
+            const uint16_t seg = code.word();
             push(sregs_[CS]);
-            push(ip);
+            push(code.ip);
             sregs_[CS] = seg;
-            ip = off;
+            REFRESH_CODE();
+            code.ip = off;
             NEXT;
         }
         OP(9B) NEXT;  // WAIT: no coprocessor to wait for
@@ -288,22 +301,22 @@ namespace platform::cpu {
         OP(9F) reg8(AH) = uint8_t(flags()); NEXT;
 
         OP(A0) {
-            const uint16_t off = fetch16(ip);
+            const uint16_t off = code.word();
             reg8(AL) = memory_.read8(sregs_[data_seg_], off);
             NEXT;
         }
         OP(A1) {
-            const uint16_t off = fetch16(ip);
+            const uint16_t off = code.word();
             regs_[AX] = read16(sregs_[data_seg_], off);
             NEXT;
         }
         OP(A2) {
-            const uint16_t off = fetch16(ip);
+            const uint16_t off = code.word();
             memory_.write8(sregs_[data_seg_], off, reg8(AL));
             NEXT;
         }
         OP(A3) {
-            const uint16_t off = fetch16(ip);
+            const uint16_t off = code.word();
             write16(sregs_[data_seg_], off, regs_[AX]);
             NEXT;
         }
@@ -311,11 +324,11 @@ namespace platform::cpu {
         OP(AA) OP(AB) OP(AC) OP(AD) OP(AE) OP(AF)
             string_op(op);
             NEXT;
-        OP(A8) logic<uint8_t>(uint8_t(reg8(AL) & fetch8(ip))); NEXT;
-        OP(A9) logic<uint16_t>(uint16_t(regs_[AX] & fetch16(ip))); NEXT;
+        OP(A8) logic<uint8_t>(uint8_t(reg8(AL) & code.byte())); NEXT;
+        OP(A9) logic<uint16_t>(uint16_t(regs_[AX] & code.word())); NEXT;
 
-#define MOV_R8_IMM(r) reg8(r) = fetch8(ip); NEXT;
-#define MOV_R16_IMM(r) regs_[r] = fetch16(ip); NEXT;
+#define MOV_R8_IMM(r) reg8(r) = code.byte(); NEXT;
+#define MOV_R16_IMM(r) regs_[r] = code.word(); NEXT;
         OP(B0) MOV_R8_IMM(0) OP(B1) MOV_R8_IMM(1) OP(B2) MOV_R8_IMM(2) OP(B3) MOV_R8_IMM(3)
         OP(B4) MOV_R8_IMM(4) OP(B5) MOV_R8_IMM(5) OP(B6) MOV_R8_IMM(6) OP(B7) MOV_R8_IMM(7)
         OP(B8) MOV_R16_IMM(0) OP(B9) MOV_R16_IMM(1) OP(BA) MOV_R16_IMM(2) OP(BB) MOV_R16_IMM(3)
@@ -323,43 +336,45 @@ namespace platform::cpu {
 
         // C0h-C1h and C8h-C9h repeat C2h-C3h and CAh-CBh on the 8086.
         OP(C0) OP(C2) {
-            const uint16_t n = fetch16(ip);
-            ip = pop();
+            const uint16_t n = code.word();
+            code.ip = pop();
             regs_[SP] = uint16_t(regs_[SP] + n);
             NEXT;
         }
-        OP(C1) OP(C3) ip = pop(); NEXT;
+        OP(C1) OP(C3) code.ip = pop(); NEXT;
         OP(C4) OP(C5) {
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             if (m.is_reg()) NEXT;  // no far pointer to load
             regs_[m.reg()] = read16(m.seg(), m.off());
             sregs_[op == 0xC4 ? ES : DS] = read16(m.seg(), uint16_t(m.off() + 2));
             NEXT;
         }
         OP(C6) {
-            const ModRM m = decode_modrm(ip);
-            write_rm8(m, fetch8(ip));
+            const ModRM m = decode_modrm_with(code);
+            write_rm8(m, code.byte());
             NEXT;
         }
         OP(C7) {
-            const ModRM m = decode_modrm(ip);
-            write_rm16(m, fetch16(ip));
+            const ModRM m = decode_modrm_with(code);
+            write_rm16(m, code.word());
             NEXT;
         }
         OP(C8) OP(CA) {
-            const uint16_t n = fetch16(ip);
-            ip = pop();
+            const uint16_t n = code.word();
+            code.ip = pop();
             sregs_[CS] = pop();
+            REFRESH_CODE();
             regs_[SP] = uint16_t(regs_[SP] + n);
             NEXT;
         }
         OP(C9) OP(CB)
-            ip = pop();
+            code.ip = pop();
             sregs_[CS] = pop();
+            REFRESH_CODE();
             NEXT;
         OP(CC) OUT_OF_LINE(interrupt(3)); NEXT;
         OP(CD) {
-            const uint8_t n = fetch8(ip);
+            const uint8_t n = code.byte();
             OUT_OF_LINE(interrupt(n));
             NEXT;
         }
@@ -367,18 +382,19 @@ namespace platform::cpu {
             if (of_) OUT_OF_LINE(interrupt(4));
             NEXT;
         OP(CF)
-            ip = pop();
+            code.ip = pop();
             sregs_[CS] = pop();
+            REFRESH_CODE();
             set_flags(pop());
             NEXT;
 
         OP(D0) OP(D1) OP(D2) OP(D3) OUT_OF_LINE(group_shift(op)); NEXT;
         OP(D4) {
-            const uint8_t base = fetch8(ip);
+            const uint8_t base = code.byte();
             OUT_OF_LINE(aam(base));
             NEXT;
         }
-        OP(D5) aad(fetch8(ip)); NEXT;
+        OP(D5) aad(code.byte()); NEXT;
         OP(D6) reg8(AL) = cf_ ? 0xFF : 0x00; NEXT;  // SALC
         OP(D7)
             reg8(AL) = memory_.read8(sregs_[data_seg_], uint16_t(regs_[BX] + reg8(AL)));
@@ -386,56 +402,57 @@ namespace platform::cpu {
         OP(D8) OP(D9) OP(DA) OP(DB) OP(DC) OP(DD) OP(DE) OP(DF) {
             // Coprocessor escapes: the 8086 reads the memory operand for
             // the coprocessor and does nothing else.
-            const ModRM m = decode_modrm(ip);
+            const ModRM m = decode_modrm_with(code);
             if (!m.is_reg()) (void)read16(m.seg(), m.off());
             NEXT;
         }
 
         OP(E0) OP(E1) OP(E2) {
-            const int8_t d = int8_t(fetch8(ip));
+            const int8_t d = int8_t(code.byte());
             const uint16_t cx = regs_[CX] = uint16_t(regs_[CX] - 1);
             bool go = cx != 0;
             if (op == 0xE0) go = go && !zf();
             if (op == 0xE1) go = go && zf();
-            if (go) ip = uint16_t(ip + d);
+            if (go) code.ip = uint16_t(code.ip + d);
             NEXT;
         }
         OP(E3) {
-            const int8_t d = int8_t(fetch8(ip));
-            if (regs_[CX] == 0) ip = uint16_t(ip + d);
+            const int8_t d = int8_t(code.byte());
+            if (regs_[CX] == 0) code.ip = uint16_t(code.ip + d);
             NEXT;
         }
-        OP(E4) reg8(AL) = ports_.in8(fetch8(ip)); NEXT;
-        OP(E5) regs_[AX] = ports_.in16(fetch8(ip)); NEXT;
-        OP(E6) ports_.out8(fetch8(ip), reg8(AL)); NEXT;
-        OP(E7) ports_.out16(fetch8(ip), regs_[AX]); NEXT;
+        OP(E4) reg8(AL) = ports_.in8(code.byte()); REFRESH_CODE(); NEXT;
+        OP(E5) regs_[AX] = ports_.in16(code.byte()); REFRESH_CODE(); NEXT;
+        OP(E6) ports_.out8(code.byte(), reg8(AL)); REFRESH_CODE(); NEXT;
+        OP(E7) ports_.out16(code.byte(), regs_[AX]); REFRESH_CODE(); NEXT;
         OP(E8) {
-            const uint16_t d = fetch16(ip);
-            push(ip);
-            ip = uint16_t(ip + d);
+            const uint16_t d = code.word();
+            push(code.ip);
+            code.ip = uint16_t(code.ip + d);
             NEXT;
         }
         OP(E9) {
-            const uint16_t d = fetch16(ip);
-            ip = uint16_t(ip + d);
+            const uint16_t d = code.word();
+            code.ip = uint16_t(code.ip + d);
             NEXT;
         }
         OP(EA) {
-            const uint16_t off = fetch16(ip);
-            const uint16_t seg = fetch16(ip);
+            const uint16_t off = code.word();
+            const uint16_t seg = code.word();
             sregs_[CS] = seg;
-            ip = off;
+            REFRESH_CODE();
+            code.ip = off;
             NEXT;
         }
         OP(EB) {
-            const int8_t d = int8_t(fetch8(ip));
-            ip = uint16_t(ip + d);
+            const int8_t d = int8_t(code.byte());
+            code.ip = uint16_t(code.ip + d);
             NEXT;
         }
-        OP(EC) reg8(AL) = ports_.in8(regs_[DX]); NEXT;
-        OP(ED) regs_[AX] = ports_.in16(regs_[DX]); NEXT;
-        OP(EE) ports_.out8(regs_[DX], reg8(AL)); NEXT;
-        OP(EF) ports_.out16(regs_[DX], regs_[AX]); NEXT;
+        OP(EC) reg8(AL) = ports_.in8(regs_[DX]); REFRESH_CODE(); NEXT;
+        OP(ED) regs_[AX] = ports_.in16(regs_[DX]); REFRESH_CODE(); NEXT;
+        OP(EE) ports_.out8(regs_[DX], reg8(AL)); REFRESH_CODE(); NEXT;
+        OP(EF) ports_.out16(regs_[DX], regs_[AX]); REFRESH_CODE(); NEXT;
 
         OP(F4)
             halted_ = true;
@@ -461,12 +478,13 @@ tail:
         BEGIN_INSTRUCTION();
         DISPATCH();
     }
-    ip_ = ip;
+    ip_ = code.ip;
     instructions_ = counted + (start - budget);
     return budget;
 }
 
 #undef OUT_OF_LINE
+#undef REFRESH_CODE
 #undef BEGIN_INSTRUCTION
 #undef DISPATCH
 #undef NEXT
