@@ -144,8 +144,11 @@ void Keyboard::take_host_input(bool wait) {
             }
             return;
         }
+        // A terminal delivers what was typed at once. Other input is taken a
+        // byte at a time: DOS reads a redirected file through the same
+        // descriptor, so nothing may be read ahead of what was asked for.
         uint8_t buf[256];
-        const ssize_t n = ::read(fd_, buf, sizeof buf);
+        const ssize_t n = ::read(fd_, buf, terminal_ ? sizeof buf : 1);
         if (n <= 0) {
             ended_ = true;
             parse();
