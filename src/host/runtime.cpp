@@ -20,8 +20,11 @@ Runtime::Runtime(const platform::PcConfig& config, Invocation invocation)
       procedures_(machine(), {resident_layout::kTableOffset, segments_.data}, segments_.stubs,
                   control_.errors),
       link_trap_(machine(), procedures_, streams_.out, control_.errors, segments_.trap),
-      store_(pc_.dos(), streams_, control_.errors) {
+      store_(pc_.dos(), streams_, control_.errors),
+      objects_(pc_.dos(), store_, control_, procedures_) {
     control_.define_procedures(procedures_);
+    startup.heapinit = [this] { objects_.heap().heapinit(); };
+    startup.clear_character_cache = [this] { objects_.save_area().clear_cache_flags(); };
     control_.lifecycle.initialisation.open_store = [this] {
         store_.store.opendb("brindle program initialisation");
     };

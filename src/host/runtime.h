@@ -40,6 +40,7 @@
 #include "io/stream.h"
 #include "linker/link_trap.h"
 #include "linker/procedure_table.h"
+#include "objects/pc_objects.h"
 #include "platform/pc.h"
 #include "store/pc_store.h"
 
@@ -77,6 +78,7 @@ public:
     linker::ProcedureTable& procedures() { return procedures_; }
     linker::LinkTrap& link_trap() { return link_trap_; }
     store::PcStore& store() { return store_; }
+    objects::PcObjects& objects() { return objects_; }
     const Arguments& arguments() const { return arguments_; }
     const ResidentSegments& segments() const { return segments_; }
     uint16_t host_psp() const { return host_psp_; }
@@ -96,6 +98,7 @@ private:
     linker::ProcedureTable procedures_;
     linker::LinkTrap link_trap_;
     store::PcStore store_;  // memory blocks, layer 2 and the PID table
+    objects::PcObjects objects_;  // layer 3, the heap, save area, structures, vector 0
 };
 
 }  // namespace host
