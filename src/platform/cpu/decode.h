@@ -25,10 +25,28 @@ CPU_INLINE uint8_t Cpu::fetch8(uint16_t& ip) {
     return b;
 }
 
-// Words in plain RAM that do not wrap at the segment's end are read and
-// written in one access; the rest goes through Memory's byte path.
+// Data in plain RAM is read and written directly, words in one access when
+// they do not wrap at the segment's end; everything else goes through
+// Memory. The address is left unwrapped: past 1 MiB it is never below the
+// device floor, so the wrap happens in Memory's path.
+CPU_INLINE uint8_t Cpu::read8(uint16_t seg, uint16_t off) {
+    const uint32_t a = (uint32_t(seg) << 4) + off;
+    if (a < memory_.device_floor()) [[likely]]
+        return memory_.ram()[a];
+    return memory_.read8(seg, off);
+}
+
+CPU_INLINE void Cpu::write8(uint16_t seg, uint16_t off, uint8_t v) {
+    const uint32_t a = (uint32_t(seg) << 4) + off;
+    if (a < memory_.device_floor()) [[likely]] {
+        memory_.ram()[a] = v;
+        return;
+    }
+    memory_.write8(seg, off, v);
+}
+
 CPU_INLINE uint16_t Cpu::read16(uint16_t seg, uint16_t off) {
-    const uint32_t a = linear(seg, off);
+    const uint32_t a = (uint32_t(seg) << 4) + off;
     if (off != 0xFFFF && a + 1 < memory_.device_floor()) [[likely]] {
         uint16_t v;
         std::memcpy(&v, memory_.ram() + a, 2);
@@ -38,7 +56,7 @@ CPU_INLINE uint16_t Cpu::read16(uint16_t seg, uint16_t off) {
 }
 
 CPU_INLINE void Cpu::write16(uint16_t seg, uint16_t off, uint16_t v) {
-    const uint32_t a = linear(seg, off);
+    const uint32_t a = (uint32_t(seg) << 4) + off;
     if (off != 0xFFFF && a + 1 < memory_.device_floor()) [[likely]] {
         std::memcpy(memory_.ram() + a, &v, 2);
         return;
@@ -78,13 +96,15 @@ struct Cpu::LoopFetch {
     uint32_t base;
     uint16_t ip;
 
+    // base + ip beyond 1 MiB is never below the floor (at most 100000h), so
+    // the wrap at 1 MiB is left to the slow path.
     CPU_INLINE uint8_t byte() {
-        const uint32_t a = (base + ip) & kAddressMask;
+        const uint32_t a = base + ip;
         ip = uint16_t(ip + 1);
-        return a < floor ? memory->ram()[a] : memory->read8(a);
+        return a < floor ? memory->ram()[a] : memory->read8(a & kAddressMask);
     }
     CPU_INLINE uint16_t word() {
-        const uint32_t a = (base + ip) & kAddressMask;
+        const uint32_t a = base + ip;
         if (ip != 0xFFFF && a + 1 < floor) [[likely]] {
             uint16_t v;
             std::memcpy(&v, memory->ram() + a, 2);
@@ -140,7 +160,7 @@ CPU_INLINE Cpu::ModRM Cpu::decode_modrm(uint16_t& ip) {
 }
 
 CPU_INLINE uint8_t Cpu::read_rm8(const ModRM& m) {
-    return m.is_reg() ? reg8(m.rm()) : memory_.read8(m.seg(), m.off());
+    return m.is_reg() ? reg8(m.rm()) : read8(m.seg(), m.off());
 }
 
 CPU_INLINE uint16_t Cpu::read_rm16(const ModRM& m) {
@@ -151,7 +171,7 @@ CPU_INLINE void Cpu::write_rm8(const ModRM& m, uint8_t v) {
     if (m.is_reg())
         reg8(m.rm()) = v;
     else
-        memory_.write8(m.seg(), m.off(), v);
+        write8(m.seg(), m.off(), v);
 }
 
 CPU_INLINE void Cpu::write_rm16(const ModRM& m, uint16_t v) {

@@ -302,7 +302,7 @@ namespace platform::cpu {
 
         OP(A0) {
             const uint16_t off = code.word();
-            reg8(AL) = memory_.read8(sregs_[data_seg_], off);
+            reg8(AL) = read8(sregs_[data_seg_], off);
             NEXT;
         }
         OP(A1) {
@@ -312,7 +312,7 @@ namespace platform::cpu {
         }
         OP(A2) {
             const uint16_t off = code.word();
-            memory_.write8(sregs_[data_seg_], off, reg8(AL));
+            write8(sregs_[data_seg_], off, reg8(AL));
             NEXT;
         }
         OP(A3) {
@@ -397,7 +397,7 @@ namespace platform::cpu {
         OP(D5) aad(code.byte()); NEXT;
         OP(D6) reg8(AL) = cf_ ? 0xFF : 0x00; NEXT;  // SALC
         OP(D7)
-            reg8(AL) = memory_.read8(sregs_[data_seg_], uint16_t(regs_[BX] + reg8(AL)));
+            reg8(AL) = read8(sregs_[data_seg_], uint16_t(regs_[BX] + reg8(AL)));
             NEXT;
         OP(D8) OP(D9) OP(DA) OP(DB) OP(DC) OP(DD) OP(DE) OP(DF) {
             // Coprocessor escapes: the 8086 reads the memory operand for

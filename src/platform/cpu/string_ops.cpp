@@ -25,15 +25,15 @@ void Cpu::string_op(uint8_t opcode) {
         uint16_t& di = regs_[DI];
         const uint16_t es = sregs_[ES];
         switch (opcode) {
-            case 0xA4: memory_.write8(es, di, memory_.read8(src, si)); break;
+            case 0xA4: write8(es, di, read8(src, si)); break;
             case 0xA5: write16(es, di, read16(src, si)); break;
-            case 0xA6: sub<uint8_t>(memory_.read8(src, si), memory_.read8(es, di), 0); break;
+            case 0xA6: sub<uint8_t>(read8(src, si), read8(es, di), 0); break;
             case 0xA7: sub<uint16_t>(read16(src, si), read16(es, di), 0); break;
-            case 0xAA: memory_.write8(es, di, reg8(AL)); break;
+            case 0xAA: write8(es, di, reg8(AL)); break;
             case 0xAB: write16(es, di, regs_[AX]); break;
-            case 0xAC: reg8(AL) = memory_.read8(src, si); break;
+            case 0xAC: reg8(AL) = read8(src, si); break;
             case 0xAD: regs_[AX] = read16(src, si); break;
-            case 0xAE: sub<uint8_t>(reg8(AL), memory_.read8(es, di), 0); break;
+            case 0xAE: sub<uint8_t>(reg8(AL), read8(es, di), 0); break;
             default: sub<uint16_t>(regs_[AX], read16(es, di), 0); break;
         }
         // STOS and SCAS leave SI alone; LODS leaves DI alone.
