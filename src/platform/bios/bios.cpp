@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -45,12 +46,19 @@ Bios::Bios(Machine& machine, BiosSettings settings)
       front_end_(settings_.terminal, settings_.out_fd, settings_.err_fd, settings_.in_fd) {
     keyboard_.set_mouse(&mouse_);
     keyboard_.before_wait = [this] { poll(true); };
-    mouse_.on_reset = [this] { front_end_.mouse_reports(true); };
+    // Mouse reports are asked of the terminal only when it is also the input.
+    mouse_.on_reset = [this] {
+        if (keyboard_.terminal()) front_end_.mouse_reports(true);
+    };
 }
 
+// A PC that is simply dropped (the run-time system's host) still leaves its
+// snapshot and a restored terminal.
 Bios::~Bios() {
     machine_.set_periodic(nullptr);
-    front_end_.finish();
+    std::string error;
+    if (!finish(&error))
+        std::fprintf(stderr, "screenshot %s not written: %s\n", settings_.screenshot.c_str(), error.c_str());
 }
 
 void Bios::install() {
@@ -118,7 +126,12 @@ void Bios::install() {
             default: break;
         }
     });
-    handler(0x33, entry::kMouse, "mouse driver", [this, &cpu] { mouse_.interrupt(cpu); });
+    handler(0x33, entry::kMouse, "mouse driver", [this, &cpu] {
+        // The terminal's mouse reports arrive with the keyboard input: take
+        // what is there without waiting, so a program polling the mouse sees them.
+        if (keyboard_.terminal()) keyboard_.key_ready();
+        mouse_.interrupt(cpu);
+    });
 
     machine_.set_periodic([this] { poll(); });
     video_.power_on();
@@ -189,7 +202,7 @@ void Bios::poll(bool force) {
     const auto now = std::chrono::steady_clock::now();
     if (!force && now - last_show_ < kShowInterval) return;
     last_show_ = now;
-    front_end_.show(video_.view());
+    front_end_.show(video_.view(false));  // graphics are announced, not drawn, on the terminal
 }
 
 bool Bios::finish(std::string* error) {

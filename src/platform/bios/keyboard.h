@@ -43,6 +43,9 @@ public:
 
     void interrupt(cpu::Cpu& cpu);
 
+    // The input is an interactive terminal in raw mode.
+    bool terminal() const { return terminal_; }
+
 private:
     void take_host_input(bool wait);
     void parse();

@@ -458,11 +458,11 @@ video::TextScreen VideoServices::text_screen() const {
     return s;
 }
 
-video::ScreenView VideoServices::view() const {
+video::ScreenView VideoServices::view(bool with_picture) const {
     video::ScreenView v;
     if (adapter_ == video::Adapter::Hercules && hercules_ && hercules_->graphics_shown()) {
         v.graphics = true;
-        v.picture = video::render_hercules(memory_, hercules_->shown_segment());
+        if (with_picture) v.picture = video::render_hercules(memory_, hercules_->shown_segment());
         v.description = "Hercules graphics page 720x348";
         return v;
     }
@@ -471,7 +471,7 @@ video::ScreenView VideoServices::view() const {
         return v;
     }
     v.graphics = true;
-    v.picture = video::render_graphics(memory_, *vga_, *mode_, bda_.page_offset());
+    if (with_picture) v.picture = video::render_graphics(memory_, *vga_, *mode_, bda_.page_offset());
     char text[80];
     const unsigned colors = mode_->kind == ModeKind::Linear256 ? 256 : mode_->kind == ModeKind::Cga4 ? 4
                             : mode_->kind == ModeKind::Cga2 ? 2 : 16;

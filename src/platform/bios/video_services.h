@@ -50,8 +50,9 @@ public:
 
     // Text cells of the active page, as the text screen shows them.
     video::TextScreen text_screen() const;
-    // The whole display: text grid, or the graphics picture.
-    video::ScreenView view() const;
+    // The whole display: text grid, or the graphics picture (rendered
+    // only when `with_picture`; the description is always there).
+    video::ScreenView view(bool with_picture = true) const;
 
     // Byte address of a text cell of a page.
     uint32_t cell_address(uint8_t page, int row, int column) const;

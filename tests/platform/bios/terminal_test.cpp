@@ -97,6 +97,30 @@ TEST_F(Terminal, WritesIntoTextMemoryAreShownWhileTheProgramRuns) {
     EXPECT_EQ(pane.query("#{alternate_on}"), "0\n");
 }
 
+TEST_F(Terminal, GraphicsModeIsAnnouncedOnOneLine) {
+    Pane pane(brindle_pc("bios_graphics_key"));
+    ASSERT_TRUE(pane.wait_for("graphics mode 10h 640x350 16 colours")) << pane.capture();
+    EXPECT_EQ(line(pane.capture(), 0), "graphics mode 10h 640x350 16 colours");
+    pane.keys("x");
+    ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
+    EXPECT_EQ(pane.query("#{alternate_on}"), "0\n");
+}
+
+TEST_F(Terminal, MouseReportsOfTheTerminalReachTheDriver) {
+    Pane pane(brindle_pc("bios_mouse"));
+    // The driver's reset asks the terminal for SGR mouse reports.
+    bool asked = false;
+    for (int i = 0; i < 100 && !asked; ++i) {
+        asked = pane.query("#{mouse_sgr_flag}") == "1\n";
+        if (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(asked) << pane.query("#{mouse_sgr_flag}") << pane.capture();
+    pane.keys("-l \"$(printf '\\033[<0;11;3M')\"");  // left button down at column 11, row 3
+    ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
+    EXPECT_NE(pane.capture().find("x=0050 y=0010"), std::string::npos) << pane.capture();
+    EXPECT_EQ(pane.query("#{mouse_sgr_flag}"), "0\n");
+}
+
 TEST_F(Terminal, LineWritingProgramLeavesAnOrdinaryScrollingTerminal) {
     Pane pane(brindle_pc("bios_lines"));
     ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
