@@ -158,29 +158,10 @@
         int 20h
 
 ; Prints the $-ended name at SI and AX in hex, then CR LF.
-print:  push ax
-        mov dx, si
-        mov ah, 09h
-        int 21h
-        pop ax
-        mov cx, 4
-.digit: rol ax, 1
-        rol ax, 1
-        rol ax, 1
-        rol ax, 1
-        push ax
-        and al, 0Fh
-        add al, '0'
-        cmp al, '9'
-        jbe .out
-        add al, 7
-.out:   mov dl, al
-        mov ah, 02h
-        int 21h
-        pop ax
-        loop .digit
+print:  call print_hex
         mov dx, crlf
         mov ah, 09h
         int 21h
         ret
 crlf:   db 13, 10, '$'
+%include "bios_print.inc"

@@ -12,34 +12,12 @@
         push dx
         mov si, xname
         mov ax, cx
-        call print
+        call print_hex
         pop ax
         mov si, yname
-        call print
+        call print_hex
         int 20h
 
-; Prints the $-ended name at SI and AX in hex.
-print:  push ax
-        mov dx, si
-        mov ah, 09h
-        int 21h
-        pop ax
-        mov cx, 4
-.digit: rol ax, 1
-        rol ax, 1
-        rol ax, 1
-        rol ax, 1
-        push ax
-        and al, 0Fh
-        add al, '0'
-        cmp al, '9'
-        jbe .out
-        add al, 7
-.out:   mov dl, al
-        mov ah, 02h
-        int 21h
-        pop ax
-        loop .digit
-        ret
+%include "bios_print.inc"
 xname:  db 'x=$'
 yname:  db ' y=$'
