@@ -407,15 +407,18 @@ namespace platform::cpu {
             NEXT;
         }
 
-        OP(E0) OP(E1) OP(E2) {
-            const int8_t d = int8_t(code.byte());
-            const uint16_t cx = regs_[CX] = uint16_t(regs_[CX] - 1);
-            bool go = cx != 0;
-            if (op == 0xE0) go = go && !zf();
-            if (op == 0xE1) go = go && zf();
-            if (go) code.ip = uint16_t(code.ip + d);
-            NEXT;
-        }
+        // LOOPNZ, LOOPZ, LOOP: CX counts down first; ZF as the last
+        // instruction left it.
+#define LOOP_WHILE(CONDITION)                                        \
+    {                                                                \
+        const int8_t d = int8_t(code.byte());                        \
+        regs_[CX] = uint16_t(regs_[CX] - 1);                         \
+        if (regs_[CX] != 0 && (CONDITION)) code.ip = uint16_t(code.ip + d); \
+    }                                                                \
+    NEXT;
+        OP(E0) LOOP_WHILE(!zf())
+        OP(E1) LOOP_WHILE(zf())
+        OP(E2) LOOP_WHILE(true)
         OP(E3) {
             const int8_t d = int8_t(code.byte());
             if (regs_[CX] == 0) code.ip = uint16_t(code.ip + d);
@@ -489,6 +492,7 @@ tail:
 #undef DISPATCH
 #undef NEXT
 #undef OP
+#undef LOOP_WHILE
 #undef INC_R16
 #undef DEC_R16
 #undef PUSH_R16
