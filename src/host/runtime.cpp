@@ -21,8 +21,11 @@ Runtime::Runtime(const platform::PcConfig& config, Invocation invocation)
                   control_.errors),
       link_trap_(machine(), procedures_, streams_.out, control_.errors, segments_.trap),
       store_(pc_.dos(), streams_, control_.errors),
-      objects_(pc_.dos(), store_, control_, procedures_) {
+      objects_(pc_.dos(), store_, control_, procedures_),
+      values_({machine(), objects_.heap(), objects_.strings, store_.blocks, control_.context,
+               control_.program, control_.errors, streams_.out}) {
     control_.define_procedures(procedures_);
+    values_.define_procedures(procedures_);
     startup.heapinit = [this] { objects_.heap().heapinit(); };
     startup.clear_character_cache = [this] { objects_.save_area().clear_cache_flags(); };
     control_.lifecycle.initialisation.open_store = [this] {

@@ -43,6 +43,7 @@
 #include "objects/pc_objects.h"
 #include "platform/pc.h"
 #include "store/pc_store.h"
+#include "values/values.h"
 
 namespace host {
 
@@ -79,6 +80,7 @@ public:
     linker::LinkTrap& link_trap() { return link_trap_; }
     store::PcStore& store() { return store_; }
     objects::PcObjects& objects() { return objects_; }
+    values::Values& values() { return values_; }
     const Arguments& arguments() const { return arguments_; }
     const ResidentSegments& segments() const { return segments_; }
     uint16_t host_psp() const { return host_psp_; }
@@ -99,6 +101,7 @@ private:
     linker::LinkTrap link_trap_;
     store::PcStore store_;  // memory blocks, layer 2 and the PID table
     objects::PcObjects objects_;  // layer 3, the heap, save area, structures, vector 0
+    values::Values values_;       // vectors and strings
 };
 
 }  // namespace host
