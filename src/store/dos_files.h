@@ -21,6 +21,10 @@ struct SeekResult {
 
 enum class SeekFrom : uint8_t { Start = 0, Current = 1, End = 2 };
 
+// Access modes of the DOS open.
+constexpr uint8_t kReadOnly = 0;
+constexpr uint8_t kReadWrite = 2;
+
 class DosFiles {
 public:
     virtual ~DosFiles() = default;

@@ -9,8 +9,6 @@ namespace store {
 
 namespace {
 
-constexpr uint8_t kReadWrite = 2;
-constexpr uint8_t kReadOnly = 0;
 // Whole records per DOS transfer to and from the old-index file.
 constexpr uint32_t kRecordsPerTransfer = 1872;  // 65520 bytes
 

@@ -4,11 +4,6 @@
 
 namespace store {
 
-namespace {
-constexpr uint8_t kReadWrite = 2;
-constexpr uint8_t kReadOnly = 0;
-}  // namespace
-
 void Store::read_configuration(const std::string& caller) {
     DosFiles& dos = files_.dos();
     DosResult opened = dos.open(kConfigFile, kReadOnly);

@@ -145,6 +145,20 @@ TEST_F(OpenCloseTest, ALogThatCannotBeCreatedLeavesTheStoreWorking) {
     EXPECT_EQ(streams.out_text, "");
 }
 
+TEST_F(OpenCloseTest, NewPidsCarryTheConfiguredMachineIdTheClockAndTheSeededSerial) {
+    store.opendb("brr");
+    clock.ticks = 0x0005FFFF;  // serial -1 once the low 16 bits are taken
+    store.seedpids();
+    Pid a = store.newpid();
+    Pid b = store.newpid();
+    EXPECT_EQ(pidtext(a), "Tue Feb 29 12:34:56 2000 ffff:01 00 02 00 ff 00:237b369a");
+    EXPECT_EQ(b.serial(), 0x0000);
+    EXPECT_EQ(b.creation_time(), 951827696);
+    EXPECT_NE(a.random_part(), b.random_part());
+    store.printpid(a);
+    EXPECT_EQ(streams.out_text, pidtext(a));
+}
+
 TEST_F(OpenCloseTest, ClosingAClosedStoreTouchesNoHandle) {
     store.opendb("brr");
     store.closedb();
