@@ -140,6 +140,7 @@ private:
     struct LoopFetch;
     struct IpFetch;
     template <typename Fetch> ModRM decode_modrm_with(Fetch& code);
+    template <typename Fetch> ModRM memory_operand(uint8_t b, Fetch& code);
     uint8_t read8(uint16_t seg, uint16_t off);
     void write8(uint16_t seg, uint16_t off, uint8_t v);
     uint16_t read16(uint16_t seg, uint16_t off);

@@ -126,8 +126,14 @@ struct Cpu::IpFetch {
 
 template <typename Fetch> CPU_INLINE Cpu::ModRM Cpu::decode_modrm_with(Fetch& code) {
     const uint8_t b = code.byte();
+    if (b >= 0xC0) return ModRM(b, 0, 0);
+    return memory_operand(b, code);
+}
+
+// The address of a memory operand (ModRM byte b below C0h) and its
+// displacement bytes.
+template <typename Fetch> CPU_INLINE Cpu::ModRM Cpu::memory_operand(uint8_t b, Fetch& code) {
     const ModRM m(b, 0, 0);
-    if (m.is_reg()) return m;
     uint16_t off;
     uint8_t seg = data_seg_;
     switch (m.rm()) {

@@ -9,37 +9,67 @@
 namespace platform::cpu {
 
 // The ALU block 00h-3Fh: for each operation six forms, r/m8,r8 / r/m16,r16 /
-// r8,r/m8 / r16,r/m16 / AL,imm8 / AX,imm16.
-#define ALU_FORMS(K, L0, L1, L2, L3, L4, L5)                                                \
-    OP(L0) {                                                 \
-        const ModRM m = decode_modrm_with(code);                                \
-        const uint8_t r = alu_op<K, uint8_t>(read_rm8(m), reg8(m.reg())); \
-        if (K != 7) write_rm8(m, r);                                  \
-        NEXT;                                                         \
-    }                                                                  \
-    OP(L1) {                                                 \
-        const ModRM m = decode_modrm_with(code);                                \
-        const uint16_t r = alu_op<K, uint16_t>(read_rm16(m), regs_[m.reg()]); \
-        if (K != 7) write_rm16(m, r);                                 \
-        NEXT;                                                         \
-    }                                                                  \
-    OP(L2) {                                                 \
-        const ModRM m = decode_modrm_with(code);                                \
-        uint8_t& d = reg8(m.reg());                                      \
-        d = alu_op<K, uint8_t>(d, read_rm8(m));                       \
-        NEXT;                                                         \
-    }                                                                  \
-    OP(L3) {                                                 \
-        const ModRM m = decode_modrm_with(code);                                \
-        regs_[m.reg()] = alu_op<K, uint16_t>(regs_[m.reg()], read_rm16(m)); \
-        NEXT;                                                         \
-    }                                                                  \
-    OP(L4) {                                                 \
-        uint8_t& d = reg8(AL);                                         \
-        d = alu_op<K, uint8_t>(d, code.byte());                          \
-        NEXT;                                                         \
-    }                                                                  \
-    OP(L5) regs_[AX] = alu_op<K, uint16_t>(regs_[AX], code.word()); NEXT;
+// r8,r/m8 / r16,r/m16 / AL,imm8 / AX,imm16. Register operands are told
+// apart from memory ones first, so that register-to-register forms stay
+// short. CMP (K = 7) stores nothing.
+#define ALU_FORMS(K, L0, L1, L2, L3, L4, L5)                                \
+    OP(L0) {                                                                \
+        const uint8_t b = code.byte();                                      \
+        const uint8_t src = reg8((b >> 3) & 7);                             \
+        if (b >= 0xC0) {                                                    \
+            uint8_t& d = reg8(b & 7);                                       \
+            const uint8_t r = alu_op<K, uint8_t>(d, src);                   \
+            if (K != 7) d = r;                                              \
+        } else {                                                            \
+            const ModRM m = memory_operand(b, code);                        \
+            const uint8_t r = alu_op<K, uint8_t>(read8(m.seg(), m.off()), src); \
+            if (K != 7) write8(m.seg(), m.off(), r);                        \
+        }                                                                   \
+        NEXT;                                                               \
+    }                                                                       \
+    OP(L1) {                                                                \
+        const uint8_t b = code.byte();                                      \
+        const uint16_t src = regs_[(b >> 3) & 7];                           \
+        if (b >= 0xC0) {                                                    \
+            uint16_t& d = regs_[b & 7];                                     \
+            const uint16_t r = alu_op<K, uint16_t>(d, src);                 \
+            if (K != 7) d = r;                                              \
+        } else {                                                            \
+            const ModRM m = memory_operand(b, code);                        \
+            const uint16_t r = alu_op<K, uint16_t>(read16(m.seg(), m.off()), src); \
+            if (K != 7) write16(m.seg(), m.off(), r);                       \
+        }                                                                   \
+        NEXT;                                                               \
+    }                                                                       \
+    OP(L2) {                                                                \
+        const uint8_t b = code.byte();                                      \
+        uint8_t& d = reg8((b >> 3) & 7);                                    \
+        const uint8_t src =                                                 \
+            b >= 0xC0 ? reg8(b & 7) : read_rm8(memory_operand(b, code));    \
+        const uint8_t r = alu_op<K, uint8_t>(d, src);                       \
+        if (K != 7) d = r;                                                  \
+        NEXT;                                                               \
+    }                                                                       \
+    OP(L3) {                                                                \
+        const uint8_t b = code.byte();                                      \
+        uint16_t& d = regs_[(b >> 3) & 7];                                  \
+        const uint16_t src =                                                \
+            b >= 0xC0 ? regs_[b & 7] : read_rm16(memory_operand(b, code));  \
+        const uint16_t r = alu_op<K, uint16_t>(d, src);                     \
+        if (K != 7) d = r;                                                  \
+        NEXT;                                                               \
+    }                                                                       \
+    OP(L4) {                                                                \
+        uint8_t& d = reg8(AL);                                              \
+        const uint8_t r = alu_op<K, uint8_t>(d, code.byte());               \
+        if (K != 7) d = r;                                                  \
+        NEXT;                                                               \
+    }                                                                       \
+    OP(L5) {                                                                \
+        const uint16_t r = alu_op<K, uint16_t>(regs_[AX], code.word());     \
+        if (K != 7) regs_[AX] = r;                                          \
+        NEXT;                                                               \
+    }
 
 // The single-step trap follows an instruction that began with TF set,
 // unless that instruction entered an interrupt itself (its handler then
@@ -233,23 +263,31 @@ namespace platform::cpu {
             NEXT;
         }
         OP(88) {
-            const ModRM m = decode_modrm_with(code);
-            write_rm8(m, reg8(m.reg()));
+            const uint8_t b = code.byte();
+            const uint8_t v = reg8((b >> 3) & 7);
+            if (b >= 0xC0)
+                reg8(b & 7) = v;
+            else
+                write_rm8(memory_operand(b, code), v);
             NEXT;
         }
         OP(89) {
-            const ModRM m = decode_modrm_with(code);
-            write_rm16(m, regs_[m.reg()]);
+            const uint8_t b = code.byte();
+            const uint16_t v = regs_[(b >> 3) & 7];
+            if (b >= 0xC0)
+                regs_[b & 7] = v;
+            else
+                write_rm16(memory_operand(b, code), v);
             NEXT;
         }
         OP(8A) {
-            const ModRM m = decode_modrm_with(code);
-            reg8(m.reg()) = read_rm8(m);
+            const uint8_t b = code.byte();
+            reg8((b >> 3) & 7) = b >= 0xC0 ? reg8(b & 7) : read_rm8(memory_operand(b, code));
             NEXT;
         }
         OP(8B) {
-            const ModRM m = decode_modrm_with(code);
-            regs_[m.reg()] = read_rm16(m);
+            const uint8_t b = code.byte();
+            regs_[(b >> 3) & 7] = b >= 0xC0 ? regs_[b & 7] : read_rm16(memory_operand(b, code));
             NEXT;
         }
         // The 8086 decodes only two bits of the segment register field.
