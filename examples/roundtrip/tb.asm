@@ -14,7 +14,7 @@
         cpu 8086
         org 100h
 %include "io_lib.inc"
-        call register_program
+        io_start
         make_string newline_text, s_newline
         make_string space_text, s_space
         make_string pid_file, s_file
@@ -38,7 +38,7 @@ write_run:
         push ax
         trap '_iliffepntr'
         add sp, 26
-        copy_pid pid_register, v_strings
+        copy_pid IO_PID_REGISTER, v_strings
         make_string text1, s_item
         store_pointer v_strings, 1, s_item
         make_string text2, s_item
@@ -55,7 +55,7 @@ write_run:
         push ax
         trap '_makevec'
         add sp, 32
-        copy_pid pid_register, v_reals
+        copy_pid IO_PID_REGISTER, v_reals
         ; the outer vector 1..2
         push_word 1
         push_word 2
@@ -65,7 +65,7 @@ write_run:
         push ax
         trap '_iliffepntr'
         add sp, 26
-        copy_pid pid_register, v_outer
+        copy_pid IO_PID_REGISTER, v_outer
         store_pointer v_outer, 1, v_strings
         store_pointer v_outer, 2, v_reals
 
@@ -143,17 +143,17 @@ show_values:
 real1   dq 3.25
 real2   dq -0.5
 real3   dq 333333.3333333333
-nil     times 16 db 0
+        cell nil, 0
 handle  dw 0
 count   dw 0
 index   dw 0
 value   dq 0
-s_newline times 16 db 0
-s_space   times 16 db 0
-s_file    times 16 db 0
-s_item    times 16 db 0
-v_strings times 16 db 0
-v_reals   times 16 db 0
-v_outer   times 16 db 0
+        cell s_newline, 1
+        cell s_space, 2
+        cell s_file, 3
+        cell s_item, 4
+        cell v_strings, 5
+        cell v_reals, 6
+        cell v_outer, 7
 
 %include "host_lib.inc"

@@ -23,9 +23,13 @@ Runtime::Runtime(const platform::PcConfig& config, Invocation invocation)
       store_(pc_.dos(), streams_, control_.errors),
       objects_(pc_.dos(), store_, control_, procedures_),
       values_({machine(), objects_.heap(), objects_.strings, store_.blocks, control_.context,
-               control_.program, control_.errors, streams_.out}) {
+               control_.program, control_.errors, streams_.out}),
+      io_({machine(), objects_.heap(), objects_.strings, values_, store_.files, streams_}) {
     control_.define_procedures(procedures_);
     values_.define_procedures(procedures_);
+    io_.define_procedures(procedures_);
+    io_.set_arguments({arguments_.count(), arguments_.vector()});
+    control_.lifecycle.initialisation.reset_input = [this] { io_.resetinput(); };
     startup.heapinit = [this] { objects_.heap().heapinit(); };
     startup.clear_character_cache = [this] { objects_.save_area().clear_cache_flags(); };
     control_.lifecycle.initialisation.open_store = [this] {

@@ -37,6 +37,7 @@
 #include "host/arguments.h"
 #include "host/dos_handles.h"
 #include "host/resident.h"
+#include "io/procedures/procedures.h"
 #include "io/stream.h"
 #include "linker/link_trap.h"
 #include "linker/procedure_table.h"
@@ -81,6 +82,7 @@ public:
     store::PcStore& store() { return store_; }
     objects::PcObjects& objects() { return objects_; }
     values::Values& values() { return values_; }
+    io::procedures::Procedures& io() { return io_; }
     const Arguments& arguments() const { return arguments_; }
     const ResidentSegments& segments() const { return segments_; }
     uint16_t host_psp() const { return host_psp_; }
@@ -102,6 +104,7 @@ private:
     store::PcStore store_;  // memory blocks, layer 2 and the PID table
     objects::PcObjects objects_;  // layer 3, the heap, save area, structures, vector 0
     values::Values values_;       // vectors and strings
+    io::procedures::Procedures io_;  // output, files and input
 };
 
 }  // namespace host

@@ -2,7 +2,7 @@
 ; with "invalid file access", after the attempt is named on standard output.
         org 100h
 %include "io_lib.inc"
-        call register_program
+        io_start
         mov word [line_cell], 21
         make_string there, s_name
         open_file s_name, 3
@@ -13,6 +13,6 @@
 
         literal there, 'there.txt'
 reached db 'not reached', 13, 10, 0
-s_name  times 16 db 0
+        cell s_name, 0
 
 %include "host_lib.inc"

@@ -10,7 +10,7 @@
 ;   then the next program (termination, initialisation) and the rest
         org 100h
 %include "io_lib.inc"
-        call register_program
+        io_start
         make_string open_bracket, s_open
         make_string close_bracket, s_close
         make_string line_feed, s_newline
@@ -121,7 +121,7 @@
         call show
         ; the next program starts with a clear end-of-input flag
         terminate
-        call register_program
+        register_io_program
         make_string open_bracket, s_open
         make_string close_bracket, s_close
         make_string line_feed, s_newline
@@ -140,7 +140,8 @@
         jmp exit_al
 
 ; AX on standard output with one space after it
-show:   writei 1, ax, 0, 1
+show:   mov bx, ax
+        writei 1, bx, 0, 1
         ret
 ; the string at s_item (or s_other) between brackets
 show_string:
@@ -169,11 +170,11 @@ newline:
         literal line_feed, {10}
 handle          dw 0
 real            dq 0
-s_name          times 16 db 0
-s_item          times 16 db 0
-s_other         times 16 db 0
-s_open          times 16 db 0
-s_close         times 16 db 0
-s_newline       times 16 db 0
+        cell s_name, 0
+        cell s_item, 1
+        cell s_other, 2
+        cell s_open, 3
+        cell s_close, 4
+        cell s_newline, 5
 
 %include "host_lib.inc"

@@ -5,7 +5,7 @@
 ; file made with _CREATE (raw writes). Items are separated by "|".
         org 100h
 %include "io_lib.inc"
-        call register_program
+        io_start
         make_string bar, s_bar
         make_string a_lf_b, s_alfb
         make_string empty, s_empty
@@ -65,9 +65,9 @@ minus_quarter   dq -0.25
 ten_to_20       dq 1e20
 half            dq 0.5
 handle          dw 0
-s_bar           times 16 db 0
-s_alfb          times 16 db 0
-s_empty         times 16 db 0
-s_name          times 16 db 0
+        cell s_bar, 0
+        cell s_alfb, 1
+        cell s_empty, 2
+        cell s_name, 3
 
 %include "host_lib.inc"

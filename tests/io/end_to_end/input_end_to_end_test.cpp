@@ -52,7 +52,10 @@ TEST(InputEndToEnd, OpenWithAccessMode3EndsTheProgram) {
     const Outcome o = s.run();
     EXPECT_EQ(o.out, startup_line(tb) + "attempt to open file there.txt in mode 3\r\n"
                      " Chunk Management System reports error\r\n\tinvalid file access\r\n");
-    EXPECT_EQ(o.err, host::testing::error_report("Called from layer 2", 21));
+    // The report names the error context last recorded: the file name's
+    // _llstring.
+    EXPECT_EQ(o.err, "\r\nBrindle Run time library error:\r\n\t Called from layer 2\r\nline 21\r\n"
+                     "LLSTRING fcfa\r\n");
     EXPECT_EQ(o.exit_code, 21);
 }
 
