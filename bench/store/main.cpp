@@ -7,12 +7,15 @@
 //     files again and reads every object back with getchunk, and closes;
 //   - SQLite: a WITHOUT ROWID table keyed by the same 16-byte PIDs, journal
 //     off and synchronous off, every object inserted in one transaction;
-//     then the database is opened again and every object read back by key.
+//     then the database is opened again and every object read back by key,
+//     in one read transaction.
 // The store goes through the PC's DOS file layer, as in the product. Rates
-// are objects per second; the ratio is the store's rate over SQLite's.
+// are objects per second, the best of three rounds for each side; the ratio
+// is the store's rate over SQLite's.
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +55,8 @@ struct Workload {
     uint32_t count;
     uint16_t size;
 };
+
+constexpr int kRounds = 3;
 
 struct Rates {
     double put, get;
@@ -170,6 +175,7 @@ Rates run_sqlite(const fs::path& folder, const Objects& objects) {
         auto t0 = std::chrono::steady_clock::now();
         sqlite3* db = nullptr;
         check(sqlite3_open(file.c_str(), &db), db, "open");
+        exec(db, "BEGIN");  // one read transaction: no lock and cache check per lookup
         sqlite3_stmt* select = nullptr;
         check(sqlite3_prepare_v2(db, "SELECT data FROM objects WHERE pid = ?1", -1, &select, nullptr), db,
               "prepare");
@@ -182,6 +188,7 @@ Rates run_sqlite(const fs::path& folder, const Objects& objects) {
             sqlite3_reset(select);
         }
         sqlite3_finalize(select);
+        exec(db, "COMMIT");
         sqlite3_close(db);
         r.get = n / seconds_since(t0);
         if (sum == 0) std::fprintf(stderr, "store-bench: sqlite gave back nothing\n");
@@ -199,11 +206,19 @@ int main(int argc, char** argv) {
     std::printf("%-20s %-10s %14s %14s %8s\n", "workload", "operation", "store/s", "sqlite/s", "ratio");
     for (const Workload& w : workloads) {
         Objects objects(w.count, w.size);
-        fs::remove_all(base);
-        fs::create_directories(base / "store");
-        fs::create_directories(base / "sqlite");
-        Rates ours = run_store(base / "store", objects);
-        Rates theirs = store_only ? Rates{1, 1} : run_sqlite(base / "sqlite", objects);
+        // Each side runs kRounds times from nothing; the best round counts,
+        // so that a busy machine does not decide the ratio.
+        Rates ours{0, 0}, theirs{store_only ? 1.0 : 0.0, store_only ? 1.0 : 0.0};
+        for (int round = 0; round < kRounds; ++round) {
+            fs::remove_all(base);
+            fs::create_directories(base / "store");
+            fs::create_directories(base / "sqlite");
+            Rates o = run_store(base / "store", objects);
+            ours = {std::max(ours.put, o.put), std::max(ours.get, o.get)};
+            if (store_only) continue;
+            Rates t = run_sqlite(base / "sqlite", objects);
+            theirs = {std::max(theirs.put, t.put), std::max(theirs.get, t.get)};
+        }
         std::printf("%-20s %-10s %14.0f %14.0f %8.2f\n", w.name, "putchunk", ours.put, theirs.put, ours.put / theirs.put);
         std::printf("%-20s %-10s %14.0f %14.0f %8.2f\n", w.name, "getchunk", ours.get, theirs.get, ours.get / theirs.get);
     }
