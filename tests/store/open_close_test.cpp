@@ -159,6 +159,17 @@ TEST_F(OpenCloseTest, NewPidsCarryTheConfiguredMachineIdTheClockAndTheSeededSeri
     EXPECT_EQ(streams.out_text, pidtext(a));
 }
 
+TEST_F(OpenCloseTest, OpeningAnOpenStoreClosesItFirst) {
+    store.opendb("brr");
+    put(pid_of(1, 2), "kept");
+    size_t handles = dos.open_handles();
+    store.opendb("again");
+    EXPECT_EQ(dos.open_handles(), handles) << "no handle leaks";
+    EXPECT_EQ(dos.text("heap"), "kept");
+    EXPECT_EQ(get(pid_of(1, 2), 4), "kept");
+    store.closedb();
+}
+
 TEST_F(OpenCloseTest, ClosingAClosedStoreTouchesNoHandle) {
     store.opendb("brr");
     store.closedb();
