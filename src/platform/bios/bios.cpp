@@ -135,6 +135,7 @@ void Bios::install() {
 
     machine_.set_periodic([this] { poll(); });
     video_.power_on();
+    console_ops_.start();
     after_mode_change();
     update_ticks();
     if (settings_.terminal) front_end_.raw_input();

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -78,7 +79,11 @@ void FrontEnd::write_all(int fd, const std::string& s) {
 }
 
 void FrontEnd::plain(int handle, const uint8_t* bytes, size_t n) {
-    if (screen_active_) return;
+    if (screen_active_) {
+        if (handle == 2 && held_errors_.size() < kHeldErrorsMax)
+            held_errors_.append(reinterpret_cast<const char*>(bytes), std::min(n, kHeldErrorsMax - held_errors_.size()));
+        return;
+    }
     write_all(handle == 2 ? err_fd_ : out_fd_, std::string(reinterpret_cast<const char*>(bytes), n));
 }
 
@@ -136,6 +141,8 @@ void FrontEnd::mouse_reports(bool on) {
 void FrontEnd::finish() {
     if (mouse_on_) write_all(out_fd_, kMouseOff);
     if (screen_active_) write_all(out_fd_, kLeaveScreen);
+    if (!held_errors_.empty()) write_all(err_fd_, held_errors_);
+    held_errors_.clear();
     if (saved_input_) tcsetattr(in_fd_, TCSANOW, &*saved_input_);
     if (mouse_on_ || screen_active_ || saved_input_) g_restore = Restore{};
     mouse_on_ = false;

@@ -33,8 +33,10 @@ public:
     bool terminal() const { return terminal_; }
     bool screen_active() const { return screen_active_; }
 
-    // Console text for DOS handle 1 or 2 (or teletype output) while the
-    // screen is not shown.
+    // Console text for DOS handle 1 or 2 (or teletype output). It goes out
+    // while the screen is not shown; text for handle 2 that arrives while it
+    // is shown is kept and written out once the terminal is restored, so an
+    // error report is still there to read after the program.
     void plain(int handle, const uint8_t* bytes, size_t n);
 
     // The program uses the screen: in terminal mode switch to showing it.
@@ -60,6 +62,8 @@ private:
     std::optional<termios> saved_input_;
     std::optional<TextScreen> drawn_;
     std::string drawn_description_;
+    std::string held_errors_;
+    static constexpr size_t kHeldErrorsMax = 65536;
 };
 
 }  // namespace platform::video

@@ -50,7 +50,7 @@ private:
 
 std::string brindle_pc(const std::string& program) {
     return std::string("env -u BRINDLE_TERMINAL -u BRINDLE_SCREENSHOT ") + BRINDLE_BIN + "/brindle-pc " +
-           BRINDLE_PROGRAMS + "/" + program + ".com; echo EXITED-$?; sleep 60";
+           BRINDLE_PROGRAMS + "/" + program + ".com; echo EXITED-\\$?; sleep 60";
 }
 
 std::string line(const std::string& screen, int n) {
@@ -119,6 +119,13 @@ TEST_F(Terminal, MouseReportsOfTheTerminalReachTheDriver) {
     ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
     EXPECT_NE(pane.capture().find("x=0050 y=0010"), std::string::npos) << pane.capture();
     EXPECT_EQ(pane.query("#{mouse_sgr_flag}"), "0\n");
+}
+
+TEST_F(Terminal, StandardErrorWrittenOnTheScreenIsStillThereAfterwards) {
+    Pane pane(brindle_pc("bios_error_exit"));
+    ASSERT_TRUE(pane.wait_for("EXITED-3")) << pane.capture();
+    EXPECT_EQ(pane.query("#{alternate_on}"), "0\n");
+    EXPECT_EQ(line(pane.capture(), 0), "error report on standard error");
 }
 
 TEST_F(Terminal, LineWritingProgramLeavesAnOrdinaryScrollingTerminal) {
