@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "store/little_endian.h"
+
 namespace store {
 
 constexpr uint32_t kHeaderSize = 44;
@@ -31,13 +33,8 @@ struct IndexHeader {
     void set_nextfree(int32_t v) { put(kHeaderNextfree, v); }
 
 private:
-    int32_t get(uint32_t at) const {
-        return int32_t(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 |
-                       uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24);
-    }
-    void put(uint32_t at, int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(uint32_t(v) >> (8 * i));
-    }
+    int32_t get(uint32_t at) const { return int32_t(get_le(bytes.data() + at, 4)); }
+    void put(uint32_t at, int32_t v) { put_le(bytes.data() + at, uint32_t(v), 4); }
 };
 
 // The geometry an expansion gives, in signed 32-bit arithmetic.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/memory.h"
+#include "store/little_endian.h"
 
 namespace store {
 
@@ -22,7 +23,7 @@ constexpr uint32_t kPidRandom = 12;
 struct Pid {
     std::array<uint8_t, kPidSize> bytes{};
 
-    uint16_t serial() const { return uint16_t(bytes[0] | bytes[1] << 8); }
+    uint16_t serial() const { return uint16_t(get_le(bytes.data() + kPidSerial, 2)); }
     int32_t creation_time() const { return int32_t(word32(kPidTime)); }
     uint32_t random_part() const { return word32(kPidRandom); }
     bool nil() const { return *this == Pid{}; }
@@ -47,13 +48,8 @@ struct Pid {
     }
 
 private:
-    uint32_t word32(uint32_t at) const {
-        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-               uint32_t(bytes[at + 3]) << 24;
-    }
-    void set32(uint32_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) bytes[at + i] = uint8_t(v >> (8 * i));
-    }
+    uint32_t word32(uint32_t at) const { return get_le(bytes.data() + at, 4); }
+    void set32(uint32_t at, uint32_t v, int n) { put_le(bytes.data() + at, v, n); }
 };
 
 // The hash key of the PID table and the index: the serial as a signed

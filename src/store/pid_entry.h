@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/memory.h"
+#include "store/little_endian.h"
 #include "store/pid.h"
 
 namespace store {
@@ -57,14 +58,8 @@ struct Record {
     }
 
 private:
-    uint32_t get(uint32_t at, int n) const {
-        uint32_t v = 0;
-        for (int i = n - 1; i >= 0; --i) v = v << 8 | bytes[at + i];
-        return v;
-    }
-    void put(uint32_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) bytes[at + i] = uint8_t(v >> (8 * i));
-    }
+    uint32_t get(uint32_t at, int n) const { return get_le(bytes.data() + at, n); }
+    void put(uint32_t at, uint32_t v, int n) { put_le(bytes.data() + at, v, n); }
 };
 
 // An entry of the PID table in emulated memory, at offset 0 of its block.
