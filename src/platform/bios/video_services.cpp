@@ -422,6 +422,7 @@ bool VideoServices::interrupt(cpu::Cpu& cpu) {
                 cpu.set(CL, bda_.byte(bda::kVideoSwitches));
             }
             return false;
+        case 0x13: write_string(cpu); return true;
         case 0x1A:
             if (al == 0x00 && adapter_ == video::Adapter::Vga) {  // display combination: VGA, colour or mono
                 cpu.set(AL, 0x1A);
@@ -431,6 +432,44 @@ bool VideoServices::interrupt(cpu::Cpu& cpu) {
             return false;
         default: return false;
     }
+}
+
+void VideoServices::write_string(cpu::Cpu& cpu) {
+    // AL bit 0: the cursor moves on; bit 1: the string alternates
+    // characters and attributes (else BL is the attribute of all).
+    const uint8_t flags = cpu.al(), page = cpu.get(BH);
+    const uint8_t save_row = bda_.cursor_row(page), save_col = bda_.cursor_column(page);
+    const int columns = bda_.columns(), rows = mode_->rows;
+    int row = cpu.get(DH), col = cpu.get(DL);
+    uint16_t at = cpu.bp();
+    for (uint16_t i = 0; i < cpu.cx(); ++i) {
+        const uint8_t ch = memory_.read8(cpu.es(), at++);
+        uint8_t attribute = cpu.get(BL);
+        if (flags & 2) attribute = memory_.read8(cpu.es(), at++);
+        if (ch == 0x07 || ch == 0x08 || ch == 0x0A || ch == 0x0D) {
+            // Controls act as in teletype output, at the string's position.
+            set_cursor(page, uint8_t(row), uint8_t(col));
+            const uint8_t active = bda_.active_page();
+            bda_.set_byte(bda::kActivePage, page);
+            teletype(ch, attribute);
+            bda_.set_byte(bda::kActivePage, active);
+            row = bda_.cursor_row(page), col = bda_.cursor_column(page);
+            continue;
+        }
+        set_cursor(page, uint8_t(row), uint8_t(col));
+        write_cells(page, ch, attribute, 1, false);
+        if (++col >= columns) {
+            col = 0;
+            if (++row >= rows) {
+                scroll(1, 0, 0, uint8_t(rows - 1), uint8_t(columns - 1), text_mode() ? attribute : 0);
+                row = rows - 1;
+            }
+        }
+    }
+    if (flags & 1)
+        set_cursor(page, uint8_t(row), uint8_t(col));
+    else
+        set_cursor(page, save_row, save_col);
 }
 
 video::TextScreen VideoServices::text_screen() const {

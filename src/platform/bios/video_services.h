@@ -66,6 +66,7 @@ private:
     uint8_t match_glyph(uint8_t page, int row, int column);
     void set_cursor_registers();
     void palette_functions(cpu::Cpu& cpu);
+    void write_string(cpu::Cpu& cpu);  // function 13h
 
     Memory& memory_;
     DataArea bda_;

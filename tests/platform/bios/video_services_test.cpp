@@ -155,6 +155,28 @@ TEST_F(Int10, TeletypeHandlesControlsWrapsAndScrolls) {
     EXPECT_EQ(bda().cursor_column(0), 0);
 }
 
+TEST_F(Int10, WriteStringWithAndWithoutAttributesAndCursorMove) {
+    cursor(0, 0);
+    const uint8_t text[] = {'a', 'b', 0x0D, 0x0A, 'c'};
+    memory().write_block(linear(0x1000, 0x300), text, sizeof text);
+    raise(0x10, {{AX, 0x1301}, {BX, 0x001E}, {CX, 5}, {DX, 0x024E}, {cpu::BP, 0x300}});  // row 2, col 78, moving
+    EXPECT_EQ(cell(2, 78), 0x1E61);
+    EXPECT_EQ(cell(2, 79), 0x1E62);
+    // 'b' filled the row, so the position wrapped to row 3; CR LF then went
+    // on to the start of row 4.
+    EXPECT_EQ(cell(3, 0), 0x0720);
+    EXPECT_EQ(cell(4, 0), 0x1E63);
+    EXPECT_EQ(bda().cursor_row(0), 4);
+    EXPECT_EQ(bda().cursor_column(0), 1);
+    const uint8_t pairs[] = {'X', 0x4F, 'Y', 0x2A};
+    memory().write_block(linear(0x1000, 0x310), pairs, sizeof pairs);
+    raise(0x10, {{AX, 0x1302}, {BX, 0}, {CX, 2}, {DX, 0x0A05}, {cpu::BP, 0x310}});  // pairs, cursor stays
+    EXPECT_EQ(cell(10, 5), 0x4F58);
+    EXPECT_EQ(cell(10, 6), 0x2A59);
+    EXPECT_EQ(bda().cursor_row(0), 4);
+    EXPECT_EQ(bda().cursor_column(0), 1);
+}
+
 TEST_F(Int10, PixelsInMode10hAndXorWithBitSeven) {
     raise(0x10, {{AX, 0x0010}});
     raise(0x10, {{AX, 0x0C0B}, {BX, 0}, {CX, 9}, {DX, 2}});  // colour 11 at (9,2)
