@@ -96,6 +96,8 @@ TEST_F(HeapTest, StabilisedObjectComesBackWithItsBytesAndStored) {
     heap.makeroot(q);
     mem().write8(cell(5), 0x18);
     heap.setattr(cell(0), cell(5));
+    store::EntryRef before_entry(mem(), table.pidlookup(p));
+    mem().write8(before_entry.linear() + store::kEntryAttrmask, 0x3F);
     for (uint16_t i = 0; i < 300; ++i) mem().write8(heap.objaddr(p).address() + i, uint8_t(i * 7));
     const platform::FarPtr before = heap.objaddr(p);
 
@@ -111,6 +113,7 @@ TEST_F(HeapTest, StabilisedObjectComesBackWithItsBytesAndStored) {
     for (uint16_t i = 0; i < 300; ++i) ASSERT_EQ(mem().read8(after.address() + i), uint8_t(i * 7));
     EXPECT_EQ(heap.objsize(p), 300);
     EXPECT_EQ(heap.attribute(p), 0x18);
+    EXPECT_EQ(mem().read8(store::EntryRef(mem(), table.pidlookup(p)).linear() + store::kEntryAttrmask), 0x3F);
     EXPECT_EQ(heap.flags(p), kFlagHaspids | kFlagStored);
     EXPECT_EQ(heap.flags(q), kFlagRoot | kFlagStored);
     EXPECT_EQ(layer3.counters().faultins, 2u);
