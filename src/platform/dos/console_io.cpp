@@ -41,6 +41,16 @@ long Dos::console_read(uint8_t* out, size_t n) {
     return long(k);
 }
 
+long Dos::console_read_raw(uint8_t* out, size_t n) {
+    size_t k = 0;
+    while (k < n) {
+        const int c = input_->read();
+        if (c < 0) break;
+        out[k++] = uint8_t(c);
+    }
+    return long(k);
+}
+
 int Dos::console_char() {
     const int c = input_->read();
     if (c < 0) return kCtrlZ;  // end of input reads as Ctrl-Z, as from a redirected file

@@ -197,7 +197,8 @@ private:
     Result<uint16_t> free_handle_slot();
     Result<uint16_t> install_handle(const OpenFile& file, uint16_t slot);
     Result<uint16_t> open_resolved(std::string_view dos_path, int flags, uint8_t access, bool create);
-    long console_read(uint8_t* out, size_t n);
+    long console_read(uint8_t* out, size_t n);      // by lines, as from a device
+    long console_read_raw(uint8_t* out, size_t n);  // bytes as they are, as from a file
     void console_write(int stream, const uint8_t* bytes, size_t n);
 
     // Console functions of INT 21h (console.cpp).
@@ -222,6 +223,7 @@ private:
     ConsoleInput* input_;
     ConsoleOutput* output_;
     std::function<void(const std::string&)> diagnostics_;
+    std::vector<uint8_t> io_buffer_;     // staging for reads and writes of emulated memory
     std::vector<uint8_t> console_line_;  // the rest of a console line read by handle 0
     size_t console_line_pos_ = 0;
     bool console_ended_ = false;

@@ -132,7 +132,11 @@ Result<uint16_t> Dos::read(uint16_t handle, std::span<uint8_t> buffer) {
     OpenFile& f = *files_.get(n.value);
     if (!f.readable()) return R::failure(kAccessDenied);
     const size_t count = std::min<size_t>(buffer.size(), 0xFFFF);
-    if (f.stream == 0 && f.device) return {uint16_t(console_read(buffer.data(), count)), kOk};
+    // The host's standard input is read through the console object even
+    // when it is a redirected file, since the console may read ahead.
+    if (f.stream == 0)
+        return {uint16_t(f.device ? console_read(buffer.data(), count) : console_read_raw(buffer.data(), count)),
+                kOk};
     ssize_t r = retry_read(f.fd, buffer.data(), count);
     if (r < 0) return R::failure(kAccessDenied);
     return {uint16_t(r), kOk};
@@ -163,17 +167,19 @@ Result<uint16_t> Dos::write(uint16_t handle, std::span<const uint8_t> bytes) {
     return {uint16_t(w), kOk};  // fewer bytes than asked when the disk is full, as DOS reports it
 }
 
+// Emulated memory goes through one reused buffer: the copy is the Memory's
+// device-aware path, so a buffer in display memory works too.
 Result<uint16_t> Dos::read_memory(uint16_t handle, FarPtr buffer, uint16_t count) {
-    std::vector<uint8_t> bytes(count);
-    Result<uint16_t> r = read(handle, bytes);
-    if (r.ok()) machine_.memory().write_block(buffer.address(), bytes.data(), r.value);
+    if (io_buffer_.size() < count) io_buffer_.resize(0x10000);
+    Result<uint16_t> r = read(handle, std::span<uint8_t>(io_buffer_.data(), count));
+    if (r.ok()) machine_.memory().write_block(buffer.address(), io_buffer_.data(), r.value);
     return r;
 }
 
 Result<uint16_t> Dos::write_memory(uint16_t handle, FarPtr buffer, uint16_t count) {
-    std::vector<uint8_t> bytes(count);
-    machine_.memory().read_block(buffer.address(), bytes.data(), count);
-    return write(handle, bytes);
+    if (io_buffer_.size() < count) io_buffer_.resize(0x10000);
+    machine_.memory().read_block(buffer.address(), io_buffer_.data(), count);
+    return write(handle, std::span<const uint8_t>(io_buffer_.data(), count));
 }
 
 Result<uint32_t> Dos::seek(uint16_t handle, int32_t offset, SeekOrigin origin) {
