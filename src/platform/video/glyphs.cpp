@@ -19,23 +19,46 @@ constexpr char kBaseLetters[] = "CueaaaaceeeiiiAAEaAooouuyOUcLY\0\0aiounN";
 bool is_box(uint8_t c) { return c >= 0xB3 && c <= 0xDA; }
 bool is_block(uint8_t c) { return (c >= 0xB0 && c <= 0xB2) || (c >= 0xDB && c <= 0xDF); }
 
-// A row of a box drawing glyph in a cell of `height` lines.
+// A row of a box drawing glyph in a cell of `height` lines. Single strokes
+// are one pixel wide through column 3 and line `mid`. A double stroke is a
+// three-pixel-wide stroke with its centre line taken out again, which joins
+// double corners and crossings the way the two lines run.
 uint8_t box_row(uint8_t c, int line, int height) {
     const char* s = kBoxStrokes[c - 0xB3];
     const int up = s[0] - '0', down = s[1] - '0', left = s[2] - '0', right = s[3] - '0';
-    const int mid = height / 2 - 1;  // the single horizontal stroke's line
-    auto vertical = [](int kind) { return kind == 1 ? 0x10 : kind == 2 ? 0x28 : 0; };
-    auto on = [&](int kind) {
-        return kind == 1 ? line == mid : kind == 2 && (line == mid - 1 || line == mid + 1);
-    };
-    // Vertical strokes reach across a double horizontal one, so they join.
-    const int reach = (left == 2 || right == 2) ? 1 : 0;
-    uint8_t row = 0;
-    if (line <= mid + reach) row |= uint8_t(vertical(up));
-    if (line >= mid - reach) row |= uint8_t(vertical(down));
-    if (on(left)) row |= 0xF0;
-    if (on(right)) row |= 0x1F;
-    return row;
+    const int mid = height / 2 - 1;
+    const bool vertical_single = up == 1 || down == 1, horizontal_single = left == 1 || right == 1;
+    auto columns = [](int from, int to) { return uint8_t((0xFF >> from) & (0xFF << (7 - to))); };
+    uint8_t strokes = 0, centre = 0;
+    // Up and down.
+    for (int dir = 0; dir < 2; ++dir) {
+        const int kind = dir == 0 ? up : down;
+        if (!kind) continue;
+        const bool here = dir == 0 ? line <= mid : line >= mid;
+        if (kind == 1) {
+            if (here) strokes |= columns(3, 3);
+            continue;
+        }
+        const int reach = horizontal_single ? 0 : 1;  // to the far line of a double horizontal
+        const bool thick_here = dir == 0 ? line <= mid + reach : line >= mid - reach;
+        if (thick_here) strokes |= columns(2, 4);
+        if (here) centre |= columns(3, 3);
+    }
+    // Left and right.
+    const bool on_mid = line == mid, in_band = line >= mid - 1 && line <= mid + 1;
+    for (int dir = 0; dir < 2; ++dir) {
+        const int kind = dir == 0 ? left : right;
+        if (!kind) continue;
+        const uint8_t thin = dir == 0 ? columns(0, 3) : columns(3, 7);
+        if (kind == 1) {
+            if (on_mid) strokes |= thin;
+            continue;
+        }
+        const uint8_t thick = vertical_single ? thin : (dir == 0 ? columns(0, 4) : columns(2, 7));
+        if (in_band) strokes |= thick;
+        if (on_mid) centre |= thin;
+    }
+    return uint8_t(strokes & ~centre);
 }
 
 uint8_t block_row(uint8_t c, int line, int height) {

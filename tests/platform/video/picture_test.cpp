@@ -107,6 +107,13 @@ TEST(Font, BoxDrawingAndBlocksFillTheirCells) {
     EXPECT_EQ(glyph_row(0xC4, 7, 16), 0xFF);   // single horizontal line across the middle
     EXPECT_EQ(glyph_row(0xB3, 0, 16), 0x10);   // single vertical line
     EXPECT_EQ(glyph_row(0xB3, 15, 16), 0x10);
+    // A double corner: the outer line turns at the top, the inner one below it.
+    const uint8_t corner[4] = {glyph_row(0xC9, 6, 16), glyph_row(0xC9, 7, 16), glyph_row(0xC9, 8, 16),
+                               glyph_row(0xC9, 9, 16)};
+    EXPECT_EQ(corner[0], 0x3F);  // ..######
+    EXPECT_EQ(corner[1], 0x20);  // ..#.....
+    EXPECT_EQ(corner[2], 0x2F);  // ..#.####
+    EXPECT_EQ(corner[3], 0x28);  // ..#.#...
     EXPECT_EQ(glyph_row('A', 3, 8), kFont8x8['A' * 8 + 3]);
     EXPECT_EQ(glyph_row(0x82, 2, 8), kFont8x8['e' * 8 + 2]);  // an accented letter drawn as its base
 }
