@@ -145,6 +145,16 @@ TEST_F(InputTest, CtrlZSetsTheFlagUntilTheNextProgram) {
     EXPECT_EQ(input.read_line(0), "ef");
 }
 
+TEST_F(InputTest, ByteFFhOnStandardInputSetsTheFlagAndReadsOn) {
+    standard_input("a\xFF" "b\n");
+    EXPECT_EQ(input.read_byte(0), 'a');
+    EXPECT_FALSE(input.eoi(0));
+    EXPECT_EQ(input.read_byte(0), 127);  // FFh reads as the end of input
+    EXPECT_TRUE(input.eoi(0));
+    EXPECT_EQ(input.read_byte(0), 'b');
+    EXPECT_EQ(input.read_line(0), "");
+}
+
 TEST_F(InputTest, CtrlZIsReadAsCharacter26) {
     standard_input("\x1A");
     EXPECT_EQ(input.readchar(0), 26);
