@@ -33,6 +33,30 @@ ssize_t write_all(int fd, const uint8_t* in, size_t n) {
     return ssize_t(done);
 }
 
+ssize_t retry_pread(int fd, uint8_t* out, size_t n, int64_t at) {
+    for (;;) {
+        ssize_t r = ::pread(fd, out, n, off_t(at));
+        if (r >= 0 || errno != EINTR) return r;
+    }
+}
+
+ssize_t write_all_at(int fd, const uint8_t* in, size_t n, int64_t at) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::pwrite(fd, in + done, n - done, off_t(at + int64_t(done)));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return done > 0 ? ssize_t(done) : -1;
+        }
+        if (w == 0) break;
+        done += size_t(w);
+    }
+    return ssize_t(done);
+}
+
+// Regular files of the drive keep their position in the open-file entry.
+bool tracked(const OpenFile& f) { return f.stream < 0 && !f.device; }
+
 }  // namespace
 
 uint16_t Dos::process_psp() const {
@@ -137,8 +161,10 @@ Result<uint16_t> Dos::read(uint16_t handle, std::span<uint8_t> buffer) {
     if (f.stream == 0)
         return {uint16_t(f.device ? console_read(buffer.data(), count) : console_read_raw(buffer.data(), count)),
                 kOk};
-    ssize_t r = retry_read(f.fd, buffer.data(), count);
+    ssize_t r = tracked(f) ? retry_pread(f.fd, buffer.data(), count, f.position)
+                           : retry_read(f.fd, buffer.data(), count);
     if (r < 0) return R::failure(kAccessDenied);
+    if (tracked(f)) f.position += r;
     return {uint16_t(r), kOk};
 }
 
@@ -157,13 +183,15 @@ Result<uint16_t> Dos::write(uint16_t handle, std::span<const uint8_t> bytes) {
     if (count == 0) {
         // A write of nothing sets the file's end at the current position.
         if (!f.device) {
-            off_t at = lseek(f.fd, 0, SEEK_CUR);
+            off_t at = tracked(f) ? off_t(f.position) : lseek(f.fd, 0, SEEK_CUR);
             if (at < 0 || ftruncate(f.fd, at) != 0) return R::failure(kAccessDenied);
         }
         return {0, kOk};
     }
-    ssize_t w = write_all(f.fd, bytes.data(), count);
+    ssize_t w = tracked(f) ? write_all_at(f.fd, bytes.data(), count, f.position)
+                           : write_all(f.fd, bytes.data(), count);
     if (w < 0) return R::failure(kAccessDenied);
+    if (tracked(f)) f.position += w;
     return {uint16_t(w), kOk};  // fewer bytes than asked when the disk is full, as DOS reports it
 }
 
@@ -189,13 +217,25 @@ Result<uint32_t> Dos::seek(uint16_t handle, int32_t offset, SeekOrigin origin) {
     OpenFile& f = *files_.get(n.value);
     if (uint8_t(origin) > 2) return R::failure(kInvalidFunction);
     if (f.device) return {0, kOk};  // devices have no position
-    static constexpr int kWhence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
     // From the start the offset is unsigned (CX:DX up to 4 GiB); from the
     // current position or the end it is signed.
-    const off_t delta = origin == SeekOrigin::Start ? off_t(uint32_t(offset)) : off_t(offset);
-    off_t at = lseek(f.fd, delta, kWhence[uint8_t(origin)]);
-    if (at < 0) return R::failure(errno == EINVAL ? kSeekError : kAccessDenied);
-    return {uint32_t(at), kOk};
+    const int64_t delta = origin == SeekOrigin::Start ? int64_t(uint32_t(offset)) : int64_t(offset);
+    if (!tracked(f)) {  // a redirected standard stream
+        static constexpr int kWhence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
+        off_t at = lseek(f.fd, off_t(delta), kWhence[uint8_t(origin)]);
+        if (at < 0) return R::failure(errno == EINVAL ? kSeekError : kAccessDenied);
+        return {uint32_t(at), kOk};
+    }
+    int64_t base = 0;
+    if (origin == SeekOrigin::Current) base = f.position;
+    if (origin == SeekOrigin::End) {
+        struct stat st;
+        if (fstat(f.fd, &st) != 0) return R::failure(kAccessDenied);
+        base = st.st_size;
+    }
+    if (base + delta < 0) return R::failure(kSeekError);
+    f.position = base + delta;
+    return {uint32_t(f.position), kOk};
 }
 
 uint16_t Dos::remove(std::string_view dos_path) {
