@@ -12,38 +12,19 @@ namespace platform::dos {
 
 namespace {
 
-ssize_t retry_read(int fd, uint8_t* out, size_t n) {
+// at < 0: at the descriptor's own position; else at that offset.
+ssize_t read_some(int fd, uint8_t* out, size_t n, int64_t at) {
     for (;;) {
-        ssize_t r = ::read(fd, out, n);
+        ssize_t r = at < 0 ? ::read(fd, out, n) : ::pread(fd, out, n, off_t(at));
         if (r >= 0 || errno != EINTR) return r;
     }
 }
 
-ssize_t write_all(int fd, const uint8_t* in, size_t n) {
+ssize_t write_all(int fd, const uint8_t* in, size_t n, int64_t at) {
     size_t done = 0;
     while (done < n) {
-        ssize_t w = ::write(fd, in + done, n - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return done > 0 ? ssize_t(done) : -1;
-        }
-        if (w == 0) break;
-        done += size_t(w);
-    }
-    return ssize_t(done);
-}
-
-ssize_t retry_pread(int fd, uint8_t* out, size_t n, int64_t at) {
-    for (;;) {
-        ssize_t r = ::pread(fd, out, n, off_t(at));
-        if (r >= 0 || errno != EINTR) return r;
-    }
-}
-
-ssize_t write_all_at(int fd, const uint8_t* in, size_t n, int64_t at) {
-    size_t done = 0;
-    while (done < n) {
-        ssize_t w = ::pwrite(fd, in + done, n - done, off_t(at + int64_t(done)));
+        ssize_t w = at < 0 ? ::write(fd, in + done, n - done)
+                           : ::pwrite(fd, in + done, n - done, off_t(at + int64_t(done)));
         if (w < 0) {
             if (errno == EINTR) continue;
             return done > 0 ? ssize_t(done) : -1;
@@ -161,8 +142,7 @@ Result<uint16_t> Dos::read(uint16_t handle, std::span<uint8_t> buffer) {
     if (f.stream == 0)
         return {uint16_t(f.device ? console_read(buffer.data(), count) : console_read_raw(buffer.data(), count)),
                 kOk};
-    ssize_t r = tracked(f) ? retry_pread(f.fd, buffer.data(), count, f.position)
-                           : retry_read(f.fd, buffer.data(), count);
+    ssize_t r = read_some(f.fd, buffer.data(), count, tracked(f) ? f.position : -1);
     if (r < 0) return R::failure(kAccessDenied);
     if (tracked(f)) f.position += r;
     return {uint16_t(r), kOk};
@@ -188,8 +168,7 @@ Result<uint16_t> Dos::write(uint16_t handle, std::span<const uint8_t> bytes) {
         }
         return {0, kOk};
     }
-    ssize_t w = tracked(f) ? write_all_at(f.fd, bytes.data(), count, f.position)
-                           : write_all(f.fd, bytes.data(), count);
+    ssize_t w = write_all(f.fd, bytes.data(), count, tracked(f) ? f.position : -1);
     if (w < 0) return R::failure(kAccessDenied);
     if (tracked(f)) f.position += w;
     return {uint16_t(w), kOk};  // fewer bytes than asked when the disk is full, as DOS reports it
