@@ -144,11 +144,10 @@ void Keyboard::take_host_input(bool wait) {
             }
             return;
         }
-        // A terminal delivers what was typed at once. Other input is taken a
-        // byte at a time: DOS reads a redirected file through the same
-        // descriptor, so nothing may be read ahead of what was asked for.
-        uint8_t buf[256];
-        const ssize_t n = ::read(fd_, buf, terminal_ ? sizeof buf : 1);
+        // DOS reads standard input only through this object, redirected or
+        // not, so the input may be read ahead.
+        uint8_t buf[4096];
+        const ssize_t n = ::read(fd_, buf, sizeof buf);
         if (n <= 0) {
             ended_ = true;
             parse();
