@@ -52,13 +52,15 @@ StopReason Cpu::run(uint64_t max_instructions) {
     uint64_t left = max_instructions;
     while (left != 0) {
         left = execute(left);
+        // A run nested in a host routine returns to an outer loop that
+        // relies on attention_ being raised while TF is set.
         if (stop_requested_) {
             stop_requested_ = false;
-            attention_ = false;
+            attention_ = (control_ & TF) != 0;
             return StopReason::Requested;
         }
         if (halted_) {
-            attention_ = false;
+            attention_ = (control_ & TF) != 0;
             return StopReason::Halted;
         }
     }
