@@ -321,6 +321,8 @@ Result<uint16_t> Dos::run_child(const std::vector<uint8_t>& file, const std::str
     Child record{child};
     children_.push_back(&record);
     current_psp_ = child;
+    const FarPtr parent_dta = dta_;
+    dta_ = {psp::kTailLength, child};  // a new program's DTA is its PSP's second half
     ProcessExit exit;
     auto end_child = [&] {
         close_all_handles(child);
@@ -331,6 +333,7 @@ Result<uint16_t> Dos::run_child(const std::vector<uint8_t>& file, const std::str
         set_vector(0x24, m.read_far(child, psp::kErrorVector));
         children_.pop_back();
         current_psp_ = parent;
+        dta_ = parent_dta;
     };
     try {
         for (;;) {

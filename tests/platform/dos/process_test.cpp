@@ -98,6 +98,17 @@ TEST_F(ProcessTest, ChildSeesItsPspTailAndEnvironment) {
     EXPECT_NE(child, host_psp);
 }
 
+TEST_F(ProcessTest, InheritedEnvironmentIsACopyOfTheParents) {
+    std::string seen;
+    hook = [&] {
+        const uint16_t env = machine.memory().read16(dos.current_psp(), psp::kEnvironment);
+        seen.resize(22);
+        machine.memory().read_block(linear(env, 0), seen.data(), seen.size());
+    };
+    ASSERT_TRUE(dos.exec_inheriting(calls_hook(), "").ok());
+    EXPECT_EQ(seen, std::string("PATH=C:\\BIN\0TEST=yes\0\0\x01", 22));
+}
+
 TEST_F(ProcessTest, TerminateFromAHostRoutineRestoresTheParent) {
     cpu::Cpu& c = machine.cpu();
     c.set(cpu::AX, 0x1111);

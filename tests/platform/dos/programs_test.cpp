@@ -2,6 +2,8 @@
 // scratch folder that is its drive C:.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "dos_fixture_paths.h"
@@ -163,6 +165,35 @@ TEST_F(ProgramsTest, ConsoleInputFromAFileReadsItsBytes) {
               "00FF \r\n"
               "0006 \nrest\n|0000 |0000 |\r\n"  // a redirected file reads as it is
               "001A \r\n");
+}
+
+// The date and time lines as the program prints them for a host moment.
+std::string date_and_time(time_t t) {
+    tm local;
+    localtime_r(&t, &local);
+    char text[64];
+    snprintf(text, sizeof text, "%04X %02X%02X \r\n%02X%02X \r\n", local.tm_year + 1900, local.tm_mon + 1,
+             local.tm_mday, local.tm_hour, local.tm_min);
+    return text;
+}
+
+TEST_F(ProgramsTest, SmallServicesVersionDriveVectorsPspDateTimeFolder) {
+    fs::create_directory(dir / "Sub");
+    const time_t before = time(nullptr);
+    PcOutcome o = run({test_program("dos_services.com")});
+    const time_t after = time(nullptr);
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    const std::string head =
+        "0005 \r\n"
+        "0002 0003 \r\n"
+        "1234 5678 \r\n"
+        "===\r\n";
+    const std::string tail = "[][SUB]\r\n";
+    ASSERT_GT(o.out.size(), head.size() + tail.size());
+    EXPECT_EQ(o.out.substr(0, head.size()), head);
+    EXPECT_EQ(o.out.substr(o.out.size() - tail.size()), tail);
+    const std::string clock = o.out.substr(head.size(), o.out.size() - head.size() - tail.size());
+    EXPECT_TRUE(clock == date_and_time(before) || clock == date_and_time(after)) << clock;
 }
 
 TEST_F(ProgramsTest, RunnerReportsWhatItCannotRun) {
