@@ -218,6 +218,12 @@ TEST_F(ProgramsTest, RunnerReportsWhatItCannotRun) {
     EXPECT_EQ(unknown.exit_code, 5);  // carry set, AX = 1
     EXPECT_EQ(unknown.err, "brindle-pc: unsupported DOS function F0h\n");
 
+    environment.push_back("BRINDLE_DRIVE_C=" + (dir / "no such folder").string());
+    PcOutcome no_drive = run({test_program("dos_hello.com")});
+    environment.pop_back();
+    EXPECT_NE(no_drive.exit_code, 0);
+    EXPECT_NE(no_drive.err.find("drive C:"), std::string::npos) << no_drive.err;
+
     PcOutcome usage = run_pc(dir, {{}, environment, ""});
     EXPECT_EQ(usage.exit_code, 2);
     EXPECT_NE(usage.err.find("usage"), std::string::npos);
