@@ -110,8 +110,8 @@ public:
     // until it ends and returns its return code as function 4Dh gives it
     // (AH how it ended, AL its code). The command tail is the text after the
     // program name (a leading space is the caller's business), at most 126
-    // characters. The environment is the list given, or, when `inherit` is
-    // set, a copy of the current process's. Errors: 2, 3, 5 for the file,
+    // characters. The environment is the list given (exec_inheriting: a
+    // copy of the current process's). Errors: 2, 3, 5 for the file,
     // 8 for memory, 10 for an environment over 32 KiB, 11 for a damaged
     // executable, 13 for a tail that is too long.
     Result<uint16_t> exec(const std::string& host_path, std::string_view command_tail,
