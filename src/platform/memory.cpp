@@ -22,6 +22,7 @@ void Memory::write_slow(uint32_t a, uint8_t v) {
 
 void Memory::read_block(uint32_t a, void* out, size_t n) const {
     auto* p = static_cast<uint8_t*>(out);
+    if (n == 0) return;  // an empty copy may come with a null pointer
     if (a + n <= device_floor_) {  // plain RAM without a wrap: one copy
         std::memcpy(p, ram_.data() + a, n);
         return;
@@ -31,6 +32,7 @@ void Memory::read_block(uint32_t a, void* out, size_t n) const {
 
 void Memory::write_block(uint32_t a, const void* in, size_t n) {
     auto* p = static_cast<const uint8_t*>(in);
+    if (n == 0) return;
     if (a + n <= device_floor_) {
         std::memcpy(ram_.data() + a, p, n);
         return;
