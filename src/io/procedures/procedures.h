@@ -25,7 +25,7 @@ public:
     explicit Procedures(Services services)
         : s_(services), stream_sink_(services.streams.out),
           raw_(services.files.dos(), services.streams.out), output_(sink_proxy_, raw_),
-          input(services.streams.in, services.files) {}
+          input_(services.streams.in, services.files) {}
     Procedures(const Procedures&) = delete;
     Procedures& operator=(const Procedures&) = delete;
 
@@ -38,7 +38,7 @@ public:
     void set_arguments(HostArguments arguments) { arguments_ = arguments; }
 
     // Program initialisation's step: clears the end-of-input flag.
-    void resetinput() { input.resetinput(); }
+    void resetinput() { input_.resetinput(); }
 
     void writei();
     void writer();
@@ -87,10 +87,8 @@ private:
     SinkProxy sink_proxy_{stream_sink_};
     RawWriter raw_;
     Output output_;
+    Input input_;
     HostArguments arguments_;
-
-public:
-    Input input;
 };
 
 }  // namespace io::procedures

@@ -23,47 +23,47 @@ constexpr uint16_t kPidHandle = 16;
 
 void Procedures::read_byte() {
     linker::ParamBlock b(s_.machine);
-    b.set_word(kResult, uint16_t(input.read_byte(b.integer(kWordHandle))));
+    b.set_word(kResult, uint16_t(input_.read_byte(b.integer(kWordHandle))));
 }
 
 void Procedures::readi() {
     linker::ParamBlock b(s_.machine);
-    b.set_word(kResult, uint16_t(input.read_integer(b.integer(kWordHandle))));
+    b.set_word(kResult, uint16_t(input_.read_integer(b.integer(kWordHandle))));
 }
 
 void Procedures::eoi() {
     linker::ParamBlock b(s_.machine);
-    const uint16_t result = input.eoi(b.integer(kWordHandle)) ? 1 : 0;
+    const uint16_t result = input_.eoi(b.integer(kWordHandle)) ? 1 : 0;
     b.set_word(kResult, result);
     s_.machine.cpu().set(platform::cpu::AX, result);
 }
 
 void Procedures::readr() {
     linker::ParamBlock b(s_.machine);
-    const double value = input.read_real(b.integer(kRealHandle));
+    const double value = input_.read_real(b.integer(kRealHandle));
     b.write(kResult, &value, sizeof value);
 }
 
 void Procedures::read() {
     const linker::ParamBlock b(s_.machine);
-    const int16_t code = input.read_byte(b.integer(kPidHandle));
+    const int16_t code = input_.read_byte(b.integer(kPidHandle));
     s_.strings.charstring(uint8_t(code), b.address(kResult).address());
 }
 
 void Procedures::peek() {
     const linker::ParamBlock b(s_.machine);
-    const int16_t code = input.peek_byte(b.integer(kPidHandle));
+    const int16_t code = input_.peek_byte(b.integer(kPidHandle));
     s_.strings.charstring(uint8_t(code), b.address(kResult).address());
 }
 
 void Procedures::reads() {
     const linker::ParamBlock b(s_.machine);
-    string_result(kResult, input.read_quoted(b.integer(kPidHandle)));
+    string_result(kResult, input_.read_quoted(b.integer(kPidHandle)));
 }
 
 void Procedures::read_a_line() {
     const linker::ParamBlock b(s_.machine);
-    string_result(kResult, input.read_line(b.integer(kPidHandle)));
+    string_result(kResult, input_.read_line(b.integer(kPidHandle)));
 }
 
 void Procedures::readp() {
