@@ -137,6 +137,7 @@ void Bios::install() {
     video_.power_on();
     console_ops_.start();
     after_mode_change();
+    remember_screen();
     update_ticks();
     if (settings_.terminal) front_end_.raw_input();
 }
@@ -154,7 +155,26 @@ void Bios::after_mode_change() {
     last_mode_ = m.number;
     const bool text = m.kind == video::ModeKind::Text;
     mouse_.set_screen(text ? m.columns * 8 : m.width, text ? m.rows * 8 : m.height, 80, 25);
+}
+
+uint16_t Bios::cursor_word() {
+    const uint8_t page = data().active_page();
+    return uint16_t(data().cursor_column(page) | (data().cursor_row(page) << 8));
+}
+
+void Bios::remember_screen() {
     video_.copy_text_page(shadow_);
+    shadow_cursor_ = cursor_word();
+    shadow_page_ = data().active_page();
+}
+
+bool Bios::changed_behind_the_console() {
+    if (video_.mode().number != last_mode_) {
+        after_mode_change();
+        return true;
+    }
+    video_.copy_text_page(scratch_);
+    return scratch_ != shadow_ || cursor_word() != shadow_cursor_ || data().active_page() != shadow_page_;
 }
 
 void Bios::screen_used() {
@@ -168,37 +188,43 @@ void Bios::video_interrupt() {
     cpu::Cpu& cpu = machine_.cpu();
     if (cpu.ah() == 0x0E) {  // teletype: the console's own path
         const uint8_t ch = cpu.al();
-        video_.teletype(ch, cpu.get(cpu::BL));
-        front_end_.plain(1, &ch, 1);
-        video_.copy_text_page(shadow_);
-        poll();
+        console_write(1, &ch, 1, cpu.get(cpu::BL));
         return;
     }
     const bool changes_screen = video_.interrupt(cpu);
-    if (video_.mode().number != last_mode_ || cpu.ah() == 0x00) after_mode_change();
+    if (video_.mode().number != last_mode_) after_mode_change();
     if (changes_screen) {
-        video_.copy_text_page(shadow_);
+        remember_screen();
         screen_used();
     }
     poll();
 }
 
-void Bios::console_write(int handle, const uint8_t* bytes, size_t n) {
-    for (size_t i = 0; i < n; ++i) video_.teletype(bytes[i], 0x07);
+void Bios::console_write(int handle, const uint8_t* bytes, size_t n) { console_write(handle, bytes, n, 0x07); }
+
+void Bios::console_write(int handle, const uint8_t* bytes, size_t n, uint8_t color) {
+    // What changed since the console last wrote (a cursor moved or cells
+    // written by C++ callers of the video services) is screen use, and must
+    // be seen before this text goes out as plain bytes.
+    poll();
+    for (size_t i = 0; i < n; ++i) video_.teletype(bytes[i], color);
     front_end_.plain(handle, bytes, n);
-    video_.copy_text_page(shadow_);
+    remember_screen();
     poll();
 }
 
 void Bios::poll(bool force) {
     update_ticks();
-    if (!front_end_.terminal()) return;
     if (!front_end_.screen_active()) {
-        // A program that writes into text memory itself uses the screen.
-        video_.copy_text_page(scratch_);
-        if (scratch_ == shadow_) return;
+        // A program that changes the screen other than through the console
+        // (writes into text memory, a mode set or cursor move by C++) uses it.
+        if (!changed_behind_the_console()) return;
+        remember_screen();
+        if (!front_end_.terminal()) return;
         front_end_.enter_screen();
         force = true;
+    } else if (video_.mode().number != last_mode_) {
+        after_mode_change();
     }
     const auto now = std::chrono::steady_clock::now();
     if (!force && now - last_show_ < kShowInterval) return;

@@ -103,6 +103,12 @@ private:
 
     void screen_used();
     void after_mode_change();
+    uint16_t cursor_word();
+    // The text page, cursor and page as the console last left them.
+    void remember_screen();
+    // True when the screen differs from what the console last left.
+    bool changed_behind_the_console();
+    void console_write(int handle, const uint8_t* bytes, size_t n, uint8_t color);
     void video_interrupt();
 
     Machine& machine_;
@@ -115,7 +121,9 @@ private:
     Keyboard keyboard_;
     video::FrontEnd front_end_;
     Console console_{*this};
-    std::vector<uint8_t> shadow_;  // the text page as the BIOS itself last left it
+    std::vector<uint8_t> shadow_;  // the text page as the console last left it
+    uint16_t shadow_cursor_ = 0;
+    uint8_t shadow_page_ = 0;
     std::vector<uint8_t> scratch_;
     uint8_t last_mode_ = 0xFF;
     int32_t tick_offset_ = 0;      // set by INT 1Ah function 1
