@@ -26,7 +26,17 @@
 #include <vector>
 
 #include "host/runtime.h"
+#include "indexed_arena.h"
+#include "memory/blocks.h"
+#include "memory/store_error.h"
+#include "objects/heap.h"
+#include "objects/object_system.h"
+#include "objects/pc_objects.h"
 #include "objects/pid_frame.h"
+#include "objects/save_area.h"
+#include "store/file_primitives.h"
+#include "store/layer3.h"
+#include "store/pc_services.h"
 
 namespace fs = std::filesystem;
 
@@ -72,8 +82,80 @@ struct Program {
     uint16_t stack = 0;
 };
 
-void create(const fs::path& folder) {
-    Program p(folder);
+struct Quiet : memory::StdStreams {
+    void out(std::string_view t) override { std::fwrite(t.data(), 1, t.size(), stdout); }
+    void err(std::string_view t) override { std::fwrite(t.data(), 1, t.size(), stderr); }
+};
+
+struct Abort : control::Fatal {
+    [[noreturn]] void saerror(const std::string& message) override {
+        std::fprintf(stderr, "objects-bench: run-time error: %s\n", message.c_str());
+        std::exit(2);
+    }
+};
+
+platform::PcConfig config_for(const fs::path& folder, bool fresh) {
+    if (fresh) fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "7layer.sys", std::ios::binary)
+        << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
+           "OLDINDEX=oldindex\r\nMACHINEID=1 2 ff\r\n";
+    platform::PcConfig config;
+    config.drive_c = folder.string();
+    return config;
+}
+
+// The same parts as the runtime wires, but the memory blocks come from an
+// IndexedArena inside one big DOS block instead of the MCB chain.
+struct Bare {
+    Bare(const fs::path& folder, bool fresh)
+        : pc(config_for(folder, fresh)), host(pc.dos().create_host_process({}, "BENCH")),
+          save_segment(pc.dos().allocate(objects::kResidentBlockBytes / 16 + 1).segment),
+          stack_segment(pc.dos().allocate(0x0400).segment),
+          arena_segment(pc.dos().allocate(pc.dos().largest_free_block().value).segment),
+          arena(arena_segment, uint16_t(0xA000 - arena_segment - 1)),
+          stack(pc.machine().cpu(), [this] { return pid_register(); }),
+          area(pc.machine().memory(), save_segment) {
+        heap_.attach_save_area(area);
+        pc.machine().cpu().set(platform::cpu::SS, stack_segment);
+        pc.machine().cpu().set(platform::cpu::SP, 0x3FE0);
+        store.opendb("brr");
+        store.closedb();
+        heap_.heapinit();
+        start();
+    }
+    void start() { store.opendb("brindle program initialisation"); }
+    void end() {
+        heap_.heapend();
+        store.closedb();
+    }
+    uint32_t pid_register() const { return platform::linear(stack_segment, 0x3FF0); }
+    objects::Heap& heap() { return heap_; }
+    store::Layer3& layer3() { return layer3_; }
+    platform::Memory& mem() { return pc.machine().memory(); }
+    platform::cpu::Cpu& cpu() { return pc.machine().cpu(); }
+
+    platform::Pc pc;
+    uint16_t host, save_segment, stack_segment, arena_segment;
+    IndexedArena arena;
+    Quiet streams;
+    Abort fatal;
+    memory::StoreError errors{streams, fatal};
+    memory::Blocks blocks{arena, streams, errors};
+    store::PcDosFiles dos_files{pc.dos()};
+    store::FilePrimitives files{dos_files, streams, fatal};
+    store::PcClock clock;
+    store::Store store{pc.machine().memory(), files, clock};
+    store::PidTable table{pc.machine().memory(), blocks, streams};
+    objects::ProgramStack stack;
+    store::Layer3 layer3_{pc.machine().memory(), blocks, table, store, errors, stack};
+    objects::SaveArea area;
+    objects::Heap heap_{pc.machine().memory(), blocks, table, store, layer3_, errors, streams};
+};
+
+template <typename System>
+void create(const fs::path& folder, const char* label) {
+    System p(folder, true);
     constexpr uint32_t kObjects = 1'000'000;
     objects::PidFrame frame(p.cpu(), p.mem(), 1);
     auto t0 = std::chrono::steady_clock::now();
@@ -88,8 +170,8 @@ void create(const fs::path& folder) {
     }
     const double s = seconds_since(t0);
     const auto& c = p.layer3().counters();
-    std::printf("create   %9.0f objects/s  (%u objects of 20 bytes, %llu collections, %llu stabilisations)\n",
-                kObjects / s, kObjects, (unsigned long long)c.collections,
+    std::printf("create   %9.0f objects/s  (%s: %u objects of 20 bytes, %llu collections, %llu stabilisations)\n",
+                kObjects / s, label, kObjects, (unsigned long long)c.collections,
                 (unsigned long long)c.stabilisations);
     p.end();
 }
@@ -164,14 +246,15 @@ double sqlite_reads(const fs::path& folder, const std::vector<store::Pid>& pids,
     return pids.size() / s;
 }
 
-void faultin(const fs::path& folder) {
+template <typename System>
+void faultin(const fs::path& folder, const char* label) {
     constexpr uint32_t kObjects = 20000;
     constexpr uint16_t kSize = 40;
     std::vector<store::Pid> pids;
     std::vector<std::vector<uint8_t>> bytes;
     {
         // One program makes the objects as roots and ends: all in the store.
-        Program p(folder);
+        System p(folder, true);
         objects::PidFrame frame(p.cpu(), p.mem(), 1);
         for (uint32_t i = 0; i < kObjects; ++i) {
             p.heap().newobject(kSize, false, frame[0]);
@@ -188,7 +271,7 @@ void faultin(const fs::path& folder) {
     uint64_t stabilisations;
     {
         // The next run over the same files reads every one back.
-        Program p(folder, false);
+        System p(folder, false);
         uint64_t sum = 0, want = 0;
         auto t0 = std::chrono::steady_clock::now();
         for (uint32_t i = 0; i < kObjects; ++i) {
@@ -204,15 +287,16 @@ void faultin(const fs::path& folder) {
         p.end();
     }
     const double sqlite = sqlite_reads(folder, pids, bytes);
-    std::printf("faultin  %9.0f objects/s  (%u objects of %u bytes, %llu stabilisations on the way)\n",
-                rate, kObjects, kSize, (unsigned long long)stabilisations);
+    std::printf("faultin  %9.0f objects/s  (%s: %u objects of %u bytes, %llu stabilisations on the way)\n",
+                rate, label, kObjects, kSize, (unsigned long long)stabilisations);
     std::printf("sqlite   %9.0f reads/s    (same objects by 16-byte key, WITHOUT ROWID)\n", sqlite);
     std::printf("ratio    %9.2f            (faultin rate / SQLite read rate)\n", rate / sqlite);
 }
 
 }  // namespace
 
-// With arguments, only the named parts run ("create", "scan", "faultin").
+// With arguments, only the named parts run ("create", "scan", "faultin", or
+// one arena's half: "create-dos", "create-bare", "faultin-dos", "faultin-bare").
 int main(int argc, char** argv) {
     const fs::path base = fs::temp_directory_path() / ("objects-bench-" + std::to_string(getpid()));
     auto wanted = [&](const char* part) {
@@ -221,9 +305,11 @@ int main(int argc, char** argv) {
             if (std::string(argv[i]) == part) return true;
         return false;
     };
-    if (wanted("create")) create(base / "create");
+    if (wanted("create") || wanted("create-dos")) create<Program>(base / "create", "DOS arena");
+    if (wanted("create") || wanted("create-bare")) create<Bare>(base / "create-bare", "C++ arena");
     if (wanted("scan")) scan(base / "scan");
-    if (wanted("faultin")) faultin(base / "faultin");
+    if (wanted("faultin") || wanted("faultin-dos")) faultin<Program>(base / "faultin", "DOS arena");
+    if (wanted("faultin") || wanted("faultin-bare")) faultin<Bare>(base / "faultin-bare", "C++ arena");
     fs::remove_all(base);
     return 0;
 }

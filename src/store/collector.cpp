@@ -26,12 +26,17 @@ void Layer3::collect(uint16_t mode) {
     ++counters_.collections;
 
     // 1. Every entry is unreached until found; the filter learns the PIDs.
+    // The stored and root entries are noted on the way for step 3 (the
+    // order in which entries are reached does not change what is reached).
     filter_.clear();
+    roots_.clear();
     platform::FarPtr p;
     for (bool more = table_.pidfirst(p); more; more = table_.pidnext(p)) {
         EntryRef e(m_, p);
-        e.set_flags(uint8_t(e.flags() | kFlagDead));
-        filter_.add(e.pid().bytes.data());
+        const uint8_t flags = e.flags();
+        e.set_flags(uint8_t(flags | kFlagDead));
+        filter_.add(m_.ram() + e.linear());
+        if (flags & (kFlagStored | kFlagRoot)) roots_.push_back(p);
     }
 
     // 2. The root ranges.
@@ -41,9 +46,7 @@ void Layer3::collect(uint16_t mode) {
     }
 
     // 3. Objects that came from the store or were made roots, and all they reach.
-    for (bool more = table_.pidfirst(p); more; more = table_.pidnext(p)) {
-        if (EntryRef(m_, p).flags() & (kFlagStored | kFlagRoot)) mark(p);
-    }
+    for (platform::FarPtr r : roots_) mark(r);
     drain();
 
     // 4. Discard the unreached; 5. unlink their entries.

@@ -101,7 +101,8 @@ private:
     bool save_known_ = false;
 
     PidFilter filter_;
-    std::vector<platform::FarPtr> work_;  // reached objects still to scan
+    std::vector<platform::FarPtr> work_;   // reached objects still to scan
+    std::vector<platform::FarPtr> roots_;  // stored and root entries of this collection
     std::vector<uint8_t> copy_;           // a range outside plain RAM, copied out
     // While a collection or a stabilisation runs: the entries whose memory
     // it has released but that are still in the table. A run-time error
