@@ -31,6 +31,15 @@ protected:
     store::Pid some_pid(int i, uint16_t size = 8) { return make(i, size); }
 };
 
+TEST_F(VectorProceduresTest, EveryValueProcedureIsAttached) {
+    for (const char* name : {"_makevec", "_iliffeint", "_iliffereal", "_iliffepntr", "_subvib", "_subvr",
+                             "_subvp", "_subvassib", "_subvassr", "_subvassp", "_lwbop", "_upbop",
+                             "_llstring", "_substrop", "_compstr", "_concat"})
+        EXPECT_TRUE(procedures.defined(name)) << name;
+    // Both `_iliffeint` entries of the table lead to the one procedure.
+    EXPECT_EQ(procedures.lookup("_iliffeint"), procedures.entry("_iliffeint"));
+}
+
 TEST_F(VectorProceduresTest, IliffeintBuildsFilledIntegerVectors) {
     struct Case {
         int16_t lower, upper, fill;
