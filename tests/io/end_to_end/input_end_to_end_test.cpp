@@ -59,5 +59,16 @@ TEST(InputEndToEnd, OpenWithAccessMode3EndsTheProgram) {
     EXPECT_EQ(o.exit_code, 21);
 }
 
+TEST(InputEndToEnd, HostArgumentsAndCreateInAMissingFolder) {
+    IoScratch s;
+    const auto tb = s.install_compiler("io_args");
+    const Outcome o = s.run();
+    // Started without arguments: the count is 1, word 1 the host's path.
+    EXPECT_EQ(o.out, startup_line(tb) + "1 [" + std::string(BRINDLE_BIN) + "/brindle]" +
+                         "nofolder\\new.txt\r\n"
+                         " Chunk Management System reports error\r\n\tpath not found\r\n");
+    EXPECT_EQ(o.exit_code, 9);
+}
+
 }  // namespace
 }  // namespace io::testing
