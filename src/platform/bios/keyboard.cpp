@@ -222,6 +222,10 @@ void Keyboard::interrupt(cpu::Cpu& cpu) {
             break;
         case 0x02:
         case 0x12: cpu.set(cpu::AL, 0); break;  // no shift key is held
+        case 0x05:  // a key put into the buffer as if typed: AL 0 stored
+            keys_.push_back(cpu.cx());
+            cpu.set(cpu::AL, 0);
+            break;
         default: break;
     }
 }

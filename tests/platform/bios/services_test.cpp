@@ -77,6 +77,10 @@ TEST_F(Services, KeyboardReadCheckAndEndOfInput) {
     EXPECT_EQ(cpu().ax(), 0x1C0D);
     raise(0x16, {{AX, 0x0200}});
     EXPECT_EQ(cpu().al(), 0);
+    raise(0x16, {{AX, 0x0500}, {CX, 0x3B00}});  // F1 stored as if typed
+    EXPECT_EQ(cpu().al(), 0);
+    raise(0x16, {{AX, 0x0000}});
+    EXPECT_EQ(cpu().ax(), 0x3B00);
     bios.keyboard().end_of_input();
     raise(0x16, {{AX, 0x0100}});
     EXPECT_FALSE(zero_flag());  // ended input does not keep a program waiting
