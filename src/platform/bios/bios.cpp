@@ -142,7 +142,14 @@ void Bios::install() {
     if (settings_.terminal) front_end_.raw_input();
 }
 
-uint32_t Bios::update_ticks() {
+uint32_t Bios::update_ticks(bool fresh) {
+    // Refresh points read the host clock at most once a millisecond (a tick
+    // is 55 ms); INT 1Ah always reads it.
+    const auto now_steady = std::chrono::steady_clock::now();
+    if (!fresh && clock_read_once_ && now_steady - last_clock_read_ < std::chrono::milliseconds(1))
+        return data().dword(bda::kTicks);
+    last_clock_read_ = now_steady;
+    clock_read_once_ = true;
     const int64_t now = (int64_t(ticks_since_midnight()) + tick_offset_ + kTicksPerDay) % kTicksPerDay;
     const uint32_t t = uint32_t(now);
     if (t < data().dword(bda::kTicks)) data().set_byte(bda::kMidnight, 1);
@@ -209,18 +216,21 @@ void Bios::console_write(int handle, const uint8_t* bytes, size_t n, uint8_t col
     poll();
     for (size_t i = 0; i < n; ++i) video_.teletype(bytes[i], color);
     front_end_.plain(handle, bytes, n);
-    remember_screen();
+    if (front_end_.terminal()) remember_screen();
     poll();
 }
 
 void Bios::poll(bool force) {
-    update_ticks();
+    update_ticks(false);
+    if (!front_end_.terminal()) {  // the plain stream shows no screen
+        if (video_.mode().number != last_mode_) after_mode_change();
+        return;
+    }
     if (!front_end_.screen_active()) {
         // A program that changes the screen other than through the console
         // (writes into text memory, a mode set or cursor move by C++) uses it.
         if (!changed_behind_the_console()) return;
         remember_screen();
-        if (!front_end_.terminal()) return;
         front_end_.enter_screen();
         force = true;
     } else if (video_.mode().number != last_mode_) {

@@ -84,7 +84,7 @@ public:
 
     // Ticks since midnight as INT 1Ah reports them; brings the data area's
     // count up to date and sets its midnight flag when the day rolled over.
-    uint32_t update_ticks();
+    uint32_t update_ticks(bool fresh = true);
 
     // Teletype output as INT 10h/0Eh and the console do it: into the screen,
     // and out as plain bytes while the screen is not shown.
@@ -128,6 +128,8 @@ private:
     uint8_t last_mode_ = 0xFF;
     int32_t tick_offset_ = 0;      // set by INT 1Ah function 1
     std::chrono::steady_clock::time_point last_show_{};
+    std::chrono::steady_clock::time_point last_clock_read_{};
+    bool clock_read_once_ = false;
     bool finished_ = false;
 };
 
