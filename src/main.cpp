@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 #include "host/runtime.h"
 
@@ -17,8 +18,10 @@ int main(int argc, char** argv) {
         invocation.current_folder = std::filesystem::current_path();
         if (const char* path = std::getenv("PATH")) invocation.path = path;
 
-        host::Runtime runtime(platform::PcConfig::from_environment(), std::move(invocation));
-        const int code = runtime.run();
+        // The PC with its memory is large: keep it off the stack.
+        auto runtime = std::make_unique<host::Runtime>(platform::PcConfig::from_environment(),
+                                                       std::move(invocation));
+        const int code = runtime->run();
         std::fflush(stdout);
         return code;
     } catch (const std::exception& e) {
