@@ -46,18 +46,24 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+platform::PcConfig config_for(const fs::path& folder, bool fresh) {
+    if (fresh) fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "7layer.sys", std::ios::binary)
+        << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
+           "OLDINDEX=oldindex\r\nMACHINEID=1 2 ff\r\n";
+    platform::PcConfig config;
+    config.drive_c = folder.string();
+    return config;
+}
+
+
 // A runtime with a registered "program": a stack of its own whose top
 // 16 bytes are the PID register.
 struct Program {
     // A fresh folder, or the store an earlier Program left there.
     explicit Program(const fs::path& folder, bool fresh = true) {
-        if (fresh) fs::remove_all(folder);
-        fs::create_directories(folder);
-        std::ofstream(folder / "7layer.sys", std::ios::binary)
-            << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
-               "OLDINDEX=oldindex\r\nMACHINEID=1 2 ff\r\n";
-        platform::PcConfig config;
-        config.drive_c = folder.string();
+        const platform::PcConfig config = config_for(folder, fresh);
         host::Invocation inv;
         inv.arguments = {"objects-bench"};
         inv.current_folder = folder;
@@ -93,17 +99,6 @@ struct Abort : control::Fatal {
         std::exit(2);
     }
 };
-
-platform::PcConfig config_for(const fs::path& folder, bool fresh) {
-    if (fresh) fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "7layer.sys", std::ios::binary)
-        << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
-           "OLDINDEX=oldindex\r\nMACHINEID=1 2 ff\r\n";
-    platform::PcConfig config;
-    config.drive_c = folder.string();
-    return config;
-}
 
 // The same parts as the runtime wires, but the memory blocks come from an
 // IndexedArena inside one big DOS block instead of the MCB chain.
