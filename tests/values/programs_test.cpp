@@ -31,6 +31,18 @@ TEST(ValuePrograms, StringsAndVectorsOfEveryElementSize) {
     EXPECT_EQ(o.exit_code, 300 % 256);
 }
 
+TEST(ValuePrograms, ResultsStayRightAcrossManyCollections) {
+    // 2000 rounds of about ten block requests each: some forty collections
+    // run inside the procedures while the operands live only on the stack.
+    Scratch s;
+    const auto tb = prepare(s, "val_pressure");
+    const Outcome o = s.run();
+    EXPECT_EQ(o.out, startup_line(tb));
+    EXPECT_EQ(o.err.substr(0, o.err.find("LLSTRING ")),
+              std::string(kReportHead) + "abort called\r\nline 300\r\n");
+    EXPECT_EQ(o.exit_code, 300 % 256);
+}
+
 TEST(ValuePrograms, FaultsEndTheProgramAtTheirLine) {
     struct Case {
         const char* letter;
