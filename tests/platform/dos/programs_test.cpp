@@ -167,6 +167,18 @@ TEST_F(ProgramsTest, ConsoleInputFromAFileReadsItsBytes) {
               "001A \r\n");
 }
 
+TEST_F(ProgramsTest, FoldersRenamesAttributesAndDuplicatedHandles) {
+    PcOutcome o = run({test_program("dos_folders.com")});
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "- - - \r\n"
+              "0010 0020 \r\n"
+              "dup\r\n"
+              "forced\r\n"
+              "C0005 - - \r\n");  // a folder that is not empty stays
+    EXPECT_FALSE(fs::exists(dir / "NEW"));
+}
+
 // The date and time lines as the program prints them for a host moment.
 std::string date_and_time(time_t t) {
     tm local;
