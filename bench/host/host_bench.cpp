@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -56,12 +57,17 @@ void ResolvedSiteCall(benchmark::State& state) {
 }
 BENCHMARK(ResolvedSiteCall);
 
-// brindle from start to exit, in a scratch folder with host_exit as tb.exe.
+// brindle from start to exit, in a scratch folder with host_exit as tb.exe:
+// the PC's set-up, the store's check, the child's load and run, the exit.
 void WholeRun(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("brindle-host-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
     fs::copy_file(fs::path(BRINDLE_PROGRAMS) / "host_exit.com", dir / "tb.exe",
                   fs::copy_options::overwrite_existing);
+    // Start-up opens and closes the store, so the folder has its configuration.
+    std::ofstream(dir / "7layer.sys", std::ios::binary)
+        << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
+           "OLDINDEX=oldindex\r\nMACHINEID=1 2 3\r\n";
     const std::string binary = std::string(BRINDLE_BIN) + "/brindle";
     for (auto _ : state) {
         pid_t pid = fork();
