@@ -105,9 +105,9 @@ void Heap::readbytes(uint16_t count, uint16_t offset, uint32_t destination, uint
 
 void Heap::copy(uint32_t from, uint32_t to, uint16_t count) {
     // Through a buffer, so overlapping ranges copy as a whole.
-    std::vector<uint8_t> bytes(count);
-    m_.read_block(from, bytes.data(), count);
-    m_.write_block(to, bytes.data(), count);
+    copy_.resize(count);
+    m_.read_block(from, copy_.data(), count);
+    m_.write_block(to, copy_.data(), count);
 }
 
 void Heap::write_host(const store::Pid& pid, uint16_t offset, const void* source, uint16_t count) {

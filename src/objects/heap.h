@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "memory/blocks.h"
 #include "memory/services.h"
@@ -103,6 +104,7 @@ private:
     memory::StdStreams& streams_;
     const SaveArea* save_area_ = nullptr;
     bool first_use_ = true;
+    std::vector<uint8_t> copy_;  // the bytes of one copy operation
 };
 
 }  // namespace objects
