@@ -9,12 +9,8 @@
 ;   g  line 27  _makevec with 3-byte elements
 ; A case that does not end the program ends with exit code 0 ("survived"
 ; on standard output).
-%macro trap 1
-        db 0CDh, 18h, %1, 0
-%endmacro
-%macro line 1
-        mov word [line_cell], %1
-%endmacro
+%include "val_lib.inc"
+
 %macro words 1-*                    ; pushes each operand word in turn
 %rep %0
         mov ax, %1
@@ -22,31 +18,9 @@
 %rotate 1
 %endrep
 %endmacro
-; pushes the PID in the PID register
-%macro push_result 0
-        mov si, [pidreg]
-%assign w 7
-%rep 8
-        push word [si + w * 2]
-%assign w w - 1
-%endrep
-%endmacro
 
         org 100h
-        mov ah, 4Ah                 ; keep 64 KiB, the rest is for objects
-        mov bx, 1000h
-        int 21h
-        cld
-        sub sp, 16                  ; the PID register tops the stack
-        mov [pidreg], sp
-        push cs
-        mov ax, line_cell
-        push ax
-        push ss
-        push word [pidreg]
-        push ax
-        trap '_defpidreg'
-        add sp, 10
+        VAL_START 1000h, 0          ; keep 64 KiB
 
         mov al, [82h]               ; the letter after the tail's blank
         cmp al, 'a'
@@ -69,7 +43,7 @@ case_a: words 1, 10, 0, 16, 1, 0
         trap '_iliffeint'
         add sp, 12
         line 21
-        push_result
+        push_registered
         words 11, 0
         trap '_subvib'
         add sp, 20
@@ -79,7 +53,7 @@ case_b: words 1, 4, 0, 0, 0, 0, 16, 1, 0
         trap '_iliffereal'
         add sp, 18
         line 22
-        push_result
+        push_registered
         words 0, 0, 0, 0, 0, 0
         trap '_subvassr'
         add sp, 28
@@ -109,7 +83,7 @@ slice:  push dx
         pop cx
         pop dx
         mov [line_cell], dx
-        push_result
+        push_registered
         push bx
         push cx
         push ax
@@ -136,8 +110,7 @@ survived:
         mov ax, 4C00h
         int 21h
 
-line_cell       dw 0
-pidreg          dw 0
+        VAL_END
 s_abcdef        dw 6
                 db 'abcdef'
 m_survived      db 'survived', 13, 10, '$'

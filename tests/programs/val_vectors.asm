@@ -3,10 +3,6 @@
 ; group of checks sets its own line number; a failed check reports the
 ; run-time error "check failed" at that line. When every check has passed
 ; the program calls _abort at line 300.
-;
-; The PID register is the highest 16 bytes of the stack and the PID slots
-; the program keeps lie right below it, so the collector's scan of the
-; stack (from SS:SP up to the PID register) covers every PID it holds.
 SLOTS   equ 12
 HELLO   equ 0
 EMPTY   equ 1
@@ -19,141 +15,10 @@ PTRS    equ 7
 VEC     equ 8
 VEC2    equ 9
 
-%macro trap 1
-        db 0CDh, 18h, %1, 0
-%endmacro
-%macro line 1
-        mov word [line_cell], %1
-%endmacro
-; goes on when condition %1 holds, else to the failure (8086 conditional
-; jumps reach only 127 bytes)
-%macro ensure 1
-        j%1 %%ok
-        jmp fail
-%%ok:
-%endmacro
-%macro lead 0                       ; the leading word
-        push ax
-%endmacro
-; pushes the PID of slot %1
-%macro push_pid 1
-%assign w 7
-%rep 8
-        push word [bp + (%1) * 16 + w * 2]
-%assign w w - 1
-%endrep
-%endmacro
-; pops the PID on top of the stack into slot %1
-%macro pop_pid 1
-%assign w 0
-%rep 8
-        pop word [bp + (%1) * 16 + w * 2]
-%assign w w + 1
-%endrep
-%endmacro
-; copies the PID register into slot %1
-%macro keep 1
-        mov si, [pidreg]
-        lea di, [bp + (%1) * 16]
-        mov cx, 8
-        rep movsw
-%endmacro
-; a string from the literal at %2 into slot %1
-%macro literal 2
-        push cs
-        mov ax, %2
-        push ax
-        lead
-        trap '_llstring'
-        add sp, 6
-        keep %1
-%endmacro
-%macro expect_ax 1
-        cmp ax, %1
-        ensure e
-%endmacro
-; the 32-bit upper bound of slot %1 must be %2
-%macro expect_upb 2
-        push_pid %1
-        lead
-        trap '_upbop'
-        add sp, 18
-        cmp dx, ((%2) >> 16) & 0FFFFh
-        ensure e
-        expect_ax (%2) & 0FFFFh
-%endmacro
-%macro expect_lwb 2
-        push_pid %1
-        lead
-        trap '_lwbop'
-        add sp, 18
-        expect_ax (%2) & 0FFFFh
-%endmacro
-; _compstr of slots %1 and %2, the result in AX
-%macro compare 2
-        push_pid %1
-        push_pid %2
-        lead
-        trap '_compstr'
-        add sp, 34
-%endmacro
-; element %2 of integer vector %1 must be %3, as result word and in AX
-%macro expect_int 3
-        push_pid %1
-        mov ax, %2
-        push ax
-        lead
-        trap '_subvib'
-        add sp, 18
-        pop dx
-        cmp dx, ax
-        ensure e
-        expect_ax (%3) & 0FFFFh
-%endmacro
-; the %2 bytes on top of the stack must equal those at %1; then drops them
-%macro expect_top 2
-        mov si, %1
-        mov di, sp
-        push ds
-        pop es
-        mov cx, %2
-        repe cmpsb
-        ensure e
-        add sp, %2
-%endmacro
-; the 16 bytes on top of the stack must equal slot %1; then drops them
-%macro expect_top_slot 1
-        lea si, [bp + (%1) * 16]
-        mov di, sp
-        mov cx, 16
-        repe cmpsb
-        ensure e
-        add sp, 16
-%endmacro
+%include "val_lib.inc"
 
         org 100h
-        mov ah, 4Ah                 ; keep 64 KiB, the rest is for objects
-        mov bx, 1000h
-        int 21h
-        cld
-        sub sp, 16
-        mov [pidreg], sp
-        sub sp, SLOTS * 16
-        mov bp, sp
-        mov di, sp                  ; the slots start as nil PIDs
-        mov cx, SLOTS * 8
-        xor ax, ax
-        rep stosw
-
-        push cs                     ; _defpidreg: line cell, PID register
-        mov ax, line_cell
-        push ax
-        push ss
-        push word [pidreg]
-        push ax                     ; leading word
-        trap '_defpidreg'
-        add sp, 10
-
+        VAL_START 1000h, SLOTS      ; keep 64 KiB
 
         ; ---- strings --------------------------------------------------
         line 10
@@ -491,16 +356,7 @@ VEC2    equ 9
         mov ax, 4C00h
         int 21h
 
-fail:   push cs
-        mov ax, m_failed
-        push ax
-        trap '_saerror'
-        mov ax, 4C01h
-        int 21h
-
-line_cell       dw 0
-pidreg          dw 0
-m_failed        db 'check failed', 0
+        VAL_END
 s_hello         dw 5
                 db 'hello'
 s_empty         dw 0

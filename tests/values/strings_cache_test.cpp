@@ -13,9 +13,7 @@ TEST_F(StringCacheTest, MkstringMakesStringsOfAnyLength) {
     } cases[] = {{""}, {"x"}, {std::string("\0\x7F\x80\xFF", 4)}, {std::string(29996, 'z')}};
     for (const Case& c : cases) {
         const store::Pid s = string(1, c.text);
-        std::vector<uint8_t> expected{1, 0, 0, 0};
-        expected.insert(expected.end(), c.text.begin(), c.text.end());
-        EXPECT_EQ(bytes_of(s), expected) << c.text.size();
+        EXPECT_EQ(bytes_of(s), string_bytes(c.text)) << c.text.size();
         EXPECT_EQ(heap.attribute(s), 0);
         EXPECT_EQ(heap.flags(s), 0);
     }

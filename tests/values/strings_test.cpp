@@ -37,9 +37,7 @@ TEST_F(StringsTest, LlstringCopiesTheLiteralIntoANewString) {
         const platform::FarPtr at = literal(0x100, c.text);
         ASSERT_EQ(call("_llstring", Operands().far(at.off, at.seg)), "");
         const store::Pid s = registered();
-        std::vector<uint8_t> expected{1, 0, 0, 0};
-        expected.insert(expected.end(), c.text.begin(), c.text.end());
-        EXPECT_EQ(bytes_of(s), expected);
+        EXPECT_EQ(bytes_of(s), string_bytes(c.text));
         EXPECT_EQ(heap.attribute(s), 0);
         EXPECT_EQ(heap.flags(s), 0);
     }
@@ -167,7 +165,9 @@ TEST_F(StringsTest, StrtotextKeepsAtMost999Characters) {
         values.strings.strtotext(cell(1), buffer);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data()), c.kept), text.substr(0, c.kept));
         EXPECT_EQ(buffer[c.kept], 0) << c.length;
-        if (c.kept + 1 < buffer.size()) EXPECT_EQ(buffer[c.kept + 1], 0xCC) << c.length;
+        if (c.kept + 1 < buffer.size()) {
+            EXPECT_EQ(buffer[c.kept + 1], 0xCC) << c.length;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -129,6 +130,14 @@ protected:
     objects::StringCache strings{machine->memory(), heap, area};
     Values values{Services{*machine, heap, strings, blocks, context, program, fatal, std_streams.out}};
 };
+
+// The bytes of a string object holding `text`.
+inline std::vector<uint8_t> string_bytes(const std::string& text) {
+    std::vector<uint8_t> bytes(4 + text.size());
+    bytes[0] = 1;
+    std::copy(text.begin(), text.end(), bytes.begin() + 4);
+    return bytes;
+}
 
 // Bytes of a vector's lower-bound field and reserved bytes.
 inline std::vector<uint8_t> le32(int32_t v) {
