@@ -25,13 +25,14 @@ Outcome run(Scratch& scratch, const std::string& program, const std::vector<std:
     return scratch.run(args);
 }
 
-// A stack-only and a PID-register-only structure survive collections; one
-// held only in an unscanned data cell is discarded and its use at line 77
-// is a "bad pid".
-TEST(ObjectPrograms, ModeZeroCollectionKeepsStackAndPidRegisterOnly) {
+// A stack-only and a PID-register-only structure and a string held only by
+// the character cache survive collections (marks 41 and 42, the same cached
+// PID, its character 43); one held only in an unscanned data cell is
+// discarded and its use at line 77 is a "bad pid".
+TEST(ObjectPrograms, ModeZeroCollectionKeepsWhatTheRootRangesHold) {
     Scratch scratch;
     const Outcome o = run(scratch, "obj_keep");
-    EXPECT_NE(o.out.find("41 42\r\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("41 42 01 43\r\n"), std::string::npos) << o.out << o.err;
     EXPECT_NE(o.out.find("\r\nbad pid\r\n"), std::string::npos) << o.out;
     EXPECT_NE(o.err.find("\t Called from layer 2\r\nline 77\r\n"), std::string::npos) << o.err;
     EXPECT_EQ(o.out.find("D was kept"), std::string::npos);
