@@ -86,4 +86,16 @@ TEST(ObjectPrograms, TwoProgramsInTurnInOneChild) {
     EXPECT_NE(log.find("diskentry"), std::string::npos);
 }
 
+// Vector 0 is left alone by a _terminate with no program registered, taken
+// by _defpidreg and given back by _terminate; a division by zero in a
+// registered program is a run-time error at its line.
+TEST(ObjectPrograms, DivideErrorVectorAndReport) {
+    Scratch scratch;
+    const Outcome o = run(scratch, "obj_vector");
+    EXPECT_NE(o.out.find("01 01 01\r\n"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("returned from the division"), std::string::npos);
+    EXPECT_NE(o.err.find(host::testing::error_report("Divide by zero ", 33)), std::string::npos) << o.err;
+    EXPECT_EQ(o.exit_code, 33);
+}
+
 }  // namespace
