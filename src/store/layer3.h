@@ -63,10 +63,12 @@ public:
     void collect(uint16_t mode) override;
     void stabilise() override;
 
-    // Marks every object whose PID occurs in a root range; every position
-    // from low up to and including high is a candidate.
+    // The marking steps of a collection (they rely on the marks and the
+    // PID filter that collect sets up first):
+    // marks every object whose PID occurs in a root range; every position
+    // from low up to and including high is a candidate;
     void keepblock(uint32_t low, uint32_t high);
-    // Marks one entry as reached; its object is scanned if it has haspids.
+    // marks one entry as reached; its object is scanned if it has haspids.
     void keepentry(platform::FarPtr entry);
 
     [[noreturn]] void storeerror(std::string_view message) { errors_.storeerror(message); }
