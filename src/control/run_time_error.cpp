@@ -8,6 +8,9 @@ namespace control {
 void RunTimeError::saerror(const std::string& message) {
     const int16_t line = program_.current_line();
     auto& err = streams_.err;
+    // Detail lines written before the error stand before its report, also
+    // when both streams lead into one file.
+    streams_.out.flush();
     err.printf("\nBrindle Run time library error:\n\t %s\nline %d\n", message.c_str(), line);
     err.printf("%s %x\n", context_.name().c_str(), unsigned(context_.block().off));
 

@@ -61,6 +61,9 @@ TEST_F(ControlTest, PendingStandardOutputIsDeliveredBeforeTheProcessEnds) {
     EXPECT_EQ(handles.all(1), "");
     EXPECT_THROW(control.errors.saerror("x"), ProcessEnded);
     EXPECT_EQ(handles.all(1), "detail line\r\n");
+    // ... and before the report, so a shared file reads in order.
+    ASSERT_FALSE(handles.order.empty());
+    EXPECT_EQ(handles.order.front(), 1);
 }
 
 TEST_F(ControlTest, NegativeLineIsShownSigned) {

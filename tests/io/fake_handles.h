@@ -15,6 +15,7 @@ class FakeHandles : public HandleIo {
 public:
     bool write(uint16_t handle, const uint8_t* bytes, size_t n) override {
         writes[handle].emplace_back(reinterpret_cast<const char*>(bytes), n);
+        order.push_back(handle);
         return true;
     }
     long read(uint16_t, uint8_t* bytes, size_t n) override {
@@ -35,6 +36,7 @@ public:
         return s;
     }
     std::map<uint16_t, std::vector<std::string>> writes;
+    std::vector<uint16_t> order;  // the handle of every write, in turn
     std::map<uint16_t, bool> devices;
     std::vector<std::string> chunks;
 };
