@@ -57,7 +57,6 @@ platform::PcConfig config_for(const fs::path& folder, bool fresh) {
     return config;
 }
 
-
 // A runtime with a registered "program": a stack of its own whose top
 // 16 bytes are the PID register.
 struct Program {
@@ -104,7 +103,8 @@ struct Abort : control::Fatal {
 // IndexedArena inside one big DOS block instead of the MCB chain.
 struct Bare {
     Bare(const fs::path& folder, bool fresh)
-        : pc(config_for(folder, fresh)), host(pc.dos().create_host_process({}, "BENCH")),
+        : pc(config_for(folder, fresh)),
+          host(pc.dos().create_host_process({}, "BENCH")),
           save_segment(pc.dos().allocate(objects::kResidentBlockBytes / 16 + 1).segment),
           stack_segment(pc.dos().allocate(0x0400).segment),
           arena_segment(pc.dos().allocate(pc.dos().largest_free_block().value).segment),
@@ -165,9 +165,11 @@ void create(const fs::path& folder, const char* label) {
     }
     const double s = seconds_since(t0);
     const auto& c = p.layer3().counters();
-    std::printf("create   %9.0f objects/s  (%s: %u objects of 20 bytes, %llu collections, %llu stabilisations)\n",
-                kObjects / s, label, kObjects, (unsigned long long)c.collections,
-                (unsigned long long)c.stabilisations);
+    std::printf(
+        "create   %9.0f objects/s  (%s: %u objects of 20 bytes, %llu collections, %llu "
+        "stabilisations)\n",
+        kObjects / s, label, kObjects, (unsigned long long)c.collections,
+        (unsigned long long)c.stabilisations);
     p.end();
 }
 
@@ -181,7 +183,8 @@ void scan(const fs::path& folder) {
         p.heap().makeroot(frame[0]);
         const uint32_t at = p.heap().objaddr(frame[0]).address();
         uint32_t x = 0x1234567u + roots;
-        for (uint32_t i = 0; i < 30000; ++i) p.mem().write8(at + i, uint8_t((x = x * 1664525u + 1013904223u) >> 24));
+        for (uint32_t i = 0; i < 30000; ++i)
+            p.mem().write8(at + i, uint8_t((x = x * 1664525u + 1013904223u) >> 24));
     }
     const uint64_t before = p.layer3().counters().bytes_scanned;
     constexpr int kRounds = 50;
@@ -189,8 +192,9 @@ void scan(const fs::path& folder) {
     for (int r = 0; r < kRounds; ++r) p.layer3().collect(0);
     const double s = seconds_since(t0);
     const double bytes = double(p.layer3().counters().bytes_scanned - before);
-    std::printf("scan     %9.1f MB/s       (%d objects of 30000 bytes and the stack, %d collections)\n",
-                bytes / s / 1e6, roots, kRounds);
+    std::printf(
+        "scan     %9.1f MB/s       (%d objects of 30000 bytes and the stack, %d collections)\n",
+        bytes / s / 1e6, roots, kRounds);
     p.end();
 }
 
@@ -208,7 +212,8 @@ double sqlite_reads(const fs::path& folder, const std::vector<store::Pid>& pids,
     sqlite3* db = nullptr;
     check(sqlite3_open(file.c_str(), &db), db, "open");
     sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "CREATE TABLE o(k BLOB PRIMARY KEY, v BLOB) WITHOUT ROWID", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE o(k BLOB PRIMARY KEY, v BLOB) WITHOUT ROWID", nullptr, nullptr,
+                 nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* put = nullptr;
     check(sqlite3_prepare_v2(db, "INSERT INTO o VALUES(?,?)", -1, &put, nullptr), db, "prepare");
@@ -282,8 +287,9 @@ void faultin(const fs::path& folder, const char* label) {
         p.end();
     }
     const double sqlite = sqlite_reads(folder, pids, bytes);
-    std::printf("faultin  %9.0f objects/s  (%s: %u objects of %u bytes, %llu stabilisations on the way)\n",
-                rate, label, kObjects, kSize, (unsigned long long)stabilisations);
+    std::printf(
+        "faultin  %9.0f objects/s  (%s: %u objects of %u bytes, %llu stabilisations on the way)\n",
+        rate, label, kObjects, kSize, (unsigned long long)stabilisations);
     std::printf("sqlite   %9.0f reads/s    (same objects by 16-byte key, WITHOUT ROWID)\n", sqlite);
     std::printf("ratio    %9.2f            (faultin rate / SQLite read rate)\n", rate / sqlite);
 }
@@ -304,7 +310,8 @@ int main(int argc, char** argv) {
     if (wanted("create") || wanted("create-bare")) create<Bare>(base / "create-bare", "C++ arena");
     if (wanted("scan")) scan(base / "scan");
     if (wanted("faultin") || wanted("faultin-dos")) faultin<Program>(base / "faultin", "DOS arena");
-    if (wanted("faultin") || wanted("faultin-bare")) faultin<Bare>(base / "faultin-bare", "C++ arena");
+    if (wanted("faultin") || wanted("faultin-bare"))
+        faultin<Bare>(base / "faultin-bare", "C++ arena");
     fs::remove_all(base);
     return 0;
 }

@@ -9,8 +9,9 @@ constexpr uint8_t kDivideVector = 0;
 
 DivideError::DivideError(platform::Machine& machine, Fatal& fatal, platform::FarPtr stub)
     : machine_(machine), stub_(stub) {
-    machine_.add_stub(stub.seg, stub.off, "divide error", [&fatal] { fatal.saerror(kDivideByZero); },
-                      platform::StubReturn::Interrupt);
+    machine_.add_stub(
+        stub.seg, stub.off, "divide error", [&fatal] { fatal.saerror(kDivideByZero); },
+        platform::StubReturn::Interrupt);
 }
 
 void DivideError::install() {

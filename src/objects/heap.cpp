@@ -9,10 +9,14 @@
 
 namespace objects {
 
-Heap::Heap(platform::Memory& m, memory::Blocks& blocks, store::PidTable& table,
-           store::Store& store, store::Layer3& layer3, memory::StoreError& errors,
-           memory::StdStreams& streams)
-    : m_(m), blocks_(blocks), table_(table), store_(store), layer3_(layer3), errors_(errors),
+Heap::Heap(platform::Memory& m, memory::Blocks& blocks, store::PidTable& table, store::Store& store,
+           store::Layer3& layer3, memory::StoreError& errors, memory::StdStreams& streams)
+    : m_(m),
+      blocks_(blocks),
+      table_(table),
+      store_(store),
+      layer3_(layer3),
+      errors_(errors),
       streams_(streams) {
     layer3_.set_object_maker(*this);
 }

@@ -42,12 +42,13 @@ struct PcObjects {
     PcObjects(platform::dos::Dos& dos, store::PcStore& s, control::Control& control,
               linker::ProcedureTable& procedures)
         : segment(obtain_resident_block(dos)),
-          system(dos.machine(), s.blocks, s.pids, s.store, s.errors, s.std_streams,
-                 [&control] {
-                     return control.program.cells_known() ? control.program.pid_register().address()
-                                                          : 0u;
-                 },
-                 segment),
+          system(
+              dos.machine(), s.blocks, s.pids, s.store, s.errors, s.std_streams,
+              [&control] {
+                  return control.program.cells_known() ? control.program.pid_register().address()
+                                                       : 0u;
+              },
+              segment),
           strings(dos.machine().memory(), system.heap(), system.save_area()),
           structures(dos.machine(), system.heap(), strings, control.context, control.errors),
           divide(dos.machine(), control.errors, {kDivideStubOffset, segment}) {

@@ -24,7 +24,7 @@ namespace objects {
 namespace save_area_layout {
 constexpr uint16_t kCacheCodes = 128;
 constexpr uint16_t kCacheFlags = 0x0000;
-constexpr uint16_t kCacheStrings = kCacheFlags + kCacheCodes;                // 0080h
+constexpr uint16_t kCacheStrings = kCacheFlags + kCacheCodes;  // 0080h
 constexpr uint16_t kScratchSlots = 32;
 constexpr uint16_t kScratch = kCacheStrings + kCacheCodes * store::kPidSize;  // 0880h
 constexpr uint16_t kBytes = kScratch + kScratchSlots * store::kPidSize;       // 0A80h
@@ -76,7 +76,8 @@ private:
 // back, so a stale PID keeps nothing alive.
 class ScratchPids {
 public:
-    ScratchPids(SaveArea& area, uint16_t count) : area_(area), first_(area.scratch_used_), count_(count) {
+    ScratchPids(SaveArea& area, uint16_t count)
+        : area_(area), first_(area.scratch_used_), count_(count) {
         if (first_ + count > save_area_layout::kScratchSlots)
             throw std::length_error("save area scratch slots exhausted");
         area_.scratch_used_ = uint16_t(first_ + count);

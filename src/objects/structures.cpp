@@ -73,7 +73,8 @@ void Structures::define_procedures(linker::ProcedureTable& table) {
         heap_.read_host(store::Pid::read(machine_.memory(), slot), 0, d.data(), kDescriptorSize);
         // The name is at most 12 characters: a longer count stops at the
         // descriptor's end rather than read past the copy.
-        const uint8_t length = std::min<uint8_t>(uint8_t(std::max<int8_t>(int8_t(d[3]), 0)), kMaxClassName);
+        const uint8_t length =
+            std::min<uint8_t>(uint8_t(std::max<int8_t>(int8_t(d[3]), 0)), kMaxClassName);
         strings_.mkstring(d.data() + 4, slot, length);
     });
     table.define("_comppntr", [this] {

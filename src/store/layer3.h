@@ -105,7 +105,7 @@ private:
     PidFilter filter_;
     std::vector<platform::FarPtr> work_;   // reached objects still to scan
     std::vector<platform::FarPtr> roots_;  // stored and root entries of this collection
-    std::vector<uint8_t> copy_;           // a range outside plain RAM, copied out
+    std::vector<uint8_t> copy_;            // a range outside plain RAM, copied out
     // While a collection or a stabilisation runs: the entries whose memory
     // it has released but that are still in the table. A run-time error
     // inside it runs the termination, which re-enters here and must neither

@@ -4,17 +4,17 @@
 
 namespace {
 
-using testing_fakes::HeapTest;
 using store::kFlagHaspids;
 using store::kFlagRoot;
 using store::kFlagStored;
+using testing_fakes::HeapTest;
 
 TEST_F(HeapTest, ObjectSizesOutsideOneTo30000EndTheProgram) {
     struct Case {
         uint16_t size;
         const char* shown;  // "" when the object is made
-    } cases[] = {{0, "size = 0 "}, {30001, "size = 30001 "}, {65535, "size = 65535 "},
-                 {1, ""}, {30000, ""}};
+    } cases[] = {
+        {0, "size = 0 "}, {30001, "size = 30001 "}, {65535, "size = 65535 "}, {1, ""}, {30000, ""}};
     for (const Case& c : cases) {
         streams.out_text.clear();
         fatal.terminated = true;  // the report only; no termination here
@@ -113,7 +113,9 @@ TEST_F(HeapTest, StabilisedObjectComesBackWithItsBytesAndStored) {
     for (uint16_t i = 0; i < 300; ++i) ASSERT_EQ(mem().read8(after.address() + i), uint8_t(i * 7));
     EXPECT_EQ(heap.objsize(p), 300);
     EXPECT_EQ(heap.attribute(p), 0x18);
-    EXPECT_EQ(mem().read8(store::EntryRef(mem(), table.pidlookup(p)).linear() + store::kEntryAttrmask), 0x3F);
+    EXPECT_EQ(
+        mem().read8(store::EntryRef(mem(), table.pidlookup(p)).linear() + store::kEntryAttrmask),
+        0x3F);
     EXPECT_EQ(heap.flags(p), kFlagHaspids | kFlagStored);
     EXPECT_EQ(heap.flags(q), kFlagRoot | kFlagStored);
     EXPECT_EQ(layer3.counters().faultins, 2u);

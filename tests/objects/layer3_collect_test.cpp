@@ -25,12 +25,10 @@ TEST_F(CollectTest, ModeZeroKeepsWhatTheRootRangesReference) {
         {"inside the stack, unaligned", [this] { return stack_at(0xFF53); }, true},
         {"in the PID register", [this] { return stack_at(kPidRegister); }, true},
         {"below SS:SP", [this] { return stack_at(kStackStart - 16); }, false},
-        {"above the PID register",
-         [this] { return stack_at(kPidRegister) + 1; }, false},
+        {"above the PID register", [this] { return stack_at(kPidRegister) + 1; }, false},
         {"character cache slot 65", [this] { return area.cache_string(65); }, true},
         {"last save-area scratch slot",
-         [this] { return area.scratch(objects::save_area_layout::kScratchSlots - 1); },
-         true},
+         [this] { return area.scratch(objects::save_area_layout::kScratchSlots - 1); }, true},
         {"only in a C++-side cell", [] { return 0u; }, false},
     };
     for (const Case& c : cases) {

@@ -8,10 +8,10 @@
 
 namespace {
 
-using testing_fakes::HeapTest;
 using store::kFlagHaspids;
 using store::kFlagRoot;
 using store::kFlagStored;
+using testing_fakes::HeapTest;
 
 class StabiliseTest : public HeapTest {
 protected:
@@ -38,7 +38,8 @@ TEST_F(StabiliseTest, MemoryPressureWritesLiveObjectsOutAndTheyComeBack) {
     arena.cap = 200;  // paragraphs: a handful of objects
     store::Pid first = make(0, 100, true);
     hold(first);
-    for (uint16_t i = 0; i < 100; ++i) mem().write8(heap.objaddr(first).address() + i, uint8_t(i + 1));
+    for (uint16_t i = 0; i < 100; ++i)
+        mem().write8(heap.objaddr(first).address() + i, uint8_t(i + 1));
     // Keep making objects that the stack holds until memory runs out.
     while (layer3.counters().stabilisations == 0) hold(make(1, 100));
     EXPECT_FALSE(resident(first));

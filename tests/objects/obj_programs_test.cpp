@@ -20,7 +20,8 @@ std::string file_text(const std::filesystem::path& p) {
     return s.str();
 }
 
-Outcome run(Scratch& scratch, const std::string& program, const std::vector<std::string>& args = {}) {
+Outcome run(Scratch& scratch, const std::string& program,
+            const std::vector<std::string>& args = {}) {
     scratch.install_compiler(program);
     return scratch.run(args);
 }
@@ -94,7 +95,8 @@ TEST(ObjectPrograms, DivideErrorVectorAndReport) {
     const Outcome o = run(scratch, "obj_vector");
     EXPECT_NE(o.out.find("01 01 01\r\n"), std::string::npos) << o.out;
     EXPECT_EQ(o.out.find("returned from the division"), std::string::npos);
-    EXPECT_NE(o.err.find(host::testing::error_report("Divide by zero ", 33)), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(host::testing::error_report("Divide by zero ", 33)), std::string::npos)
+        << o.err;
     EXPECT_EQ(o.exit_code, 33);
 }
 

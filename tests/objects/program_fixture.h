@@ -140,18 +140,17 @@ protected:
     store::FilePrimitives files{dos, std_streams, control.errors};
     store::Store store{m.memory(), files, clock};
     store::PidTable pids{m.memory(), blocks, std_streams};
-    objects::ObjectSystem objects{m,
-                                  blocks,
-                                  pids,
-                                  store,
-                                  errors,
-                                  std_streams,
-                                  [this] {
-                                      return control.program.cells_known()
-                                                 ? control.program.pid_register().address()
-                                                 : 0u;
-                                  },
-                                  kSaveSeg};
+    objects::ObjectSystem objects{
+        m,
+        blocks,
+        pids,
+        store,
+        errors,
+        std_streams,
+        [this] {
+            return control.program.cells_known() ? control.program.pid_register().address() : 0u;
+        },
+        kSaveSeg};
     objects::StringCache strings{m.memory(), objects.heap(), objects.save_area()};
     objects::Structures structures{m, objects.heap(), strings, control.context, control.errors};
     control::DivideError divide{m, control.errors, {0, kDivideSeg}};

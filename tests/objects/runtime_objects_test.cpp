@@ -55,8 +55,7 @@ protected:
 TEST_F(RuntimeObjects, SaveAreaIsABlockOfTheHostProcess) {
     const uint16_t seg = rt->objects().save_area().segment();
     EXPECT_EQ(mem().read16(uint16_t(seg - 1), platform::dos::mcb::kOwner), rt->host_psp());
-    EXPECT_EQ(rt->objects().divide.handler(),
-              (platform::FarPtr{objects::kDivideStubOffset, seg}));
+    EXPECT_EQ(rt->objects().divide.handler(), (platform::FarPtr{objects::kDivideStubOffset, seg}));
 }
 
 TEST_F(RuntimeObjects, RootAndWhatItReachesComeBackInTheNextProgram) {
@@ -76,7 +75,8 @@ TEST_F(RuntimeObjects, RootAndWhatItReachesComeBackInTheNextProgram) {
         heap().setattr(leaf, 0x08);
         heap().writepid(16, frame[0], frame[1]);
         heap().writepid(0, frame[1], frame[2]);
-        for (uint16_t i = 0; i < 100; ++i) mem().write8(heap().objaddr(leaf).address() + i, uint8_t(3 * i));
+        for (uint16_t i = 0; i < 100; ++i)
+            mem().write8(heap().objaddr(leaf).address() + i, uint8_t(3 * i));
     }
     EXPECT_EQ(rt->machine().vector(0), rt->objects().divide.handler());
     end_program();

@@ -22,8 +22,10 @@ TEST_F(StructuresTest, FormstructSizesFlagsAndDescriptorCopy) {
         int8_t c16, c8, c4;
         uint16_t size;
         uint8_t flags;
-    } cases[] = {{1, 1, 1, 28, store::kFlagHaspids}, {3, 0, 1, 52, store::kFlagHaspids},
-                 {1, 0, 0, 16, store::kFlagHaspids}, {0, 2, 1, 20, 0}};
+    } cases[] = {{1, 1, 1, 28, store::kFlagHaspids},
+                 {3, 0, 1, 52, store::kFlagHaspids},
+                 {1, 0, 0, 16, store::kFlagHaspids},
+                 {0, 2, 1, 20, 0}};
     for (const Case& c : cases) {
         store::Pid p = formstruct(c.c16, c.c8, c.c4);
         objects::Heap& heap = objects.heap();
@@ -56,8 +58,9 @@ TEST_F(StructuresTest, ValidstructReplacesThePidAddressOrReportsAViolation) {
     pop(10);
 
     m.memory().write8(descriptor() + 15, '!');  // another class, same name and counts
-    EXPECT_THROW(call("_validstruct", {kStackSeg, uint16_t(slot - kStackSeg * 16), kProgSeg, 0x0100, 0}),
-                 ProcessEnded);
+    EXPECT_THROW(
+        call("_validstruct", {kStackSeg, uint16_t(slot - kStackSeg * 16), kProgSeg, 0x0100, 0}),
+        ProcessEnded);
     EXPECT_NE(err().find("\t structure class violation\n"), std::string::npos) << err();
     EXPECT_NE(err().find("VALIDSTRUCT "), std::string::npos);
 }
