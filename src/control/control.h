@@ -18,9 +18,9 @@ class Control {
 public:
     Control(platform::Machine& machine, io::StandardStreams& streams,
             RunTimeError::EndProcess end_process)
-        : machine_(machine), program(machine.memory()), lifecycle(program),
+        : program(machine.memory()), lifecycle(program),
           errors(streams, program, context, lifecycle, std::move(end_process)),
-          tracer(machine, streams, program, errors) {}
+          tracer(machine, streams, program, errors), machine_(machine) {}
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
@@ -28,15 +28,14 @@ public:
     // `_terminate` and `Returncode`.
     void define_procedures(linker::ProcedureTable& table);
 
-private:
-    platform::Machine& machine_;
-
-public:
     Program program;
     ErrorContext context;
     Lifecycle lifecycle;
     RunTimeError errors;
     Tracer tracer;
+
+private:
+    platform::Machine& machine_;
 };
 
 }  // namespace control
