@@ -133,6 +133,23 @@ TEST_F(FilesTest, ErrorCodesAsDosGivesThem) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
 }
 
+TEST_F(FilesTest, NothingOutsideTheDriveIsWrittenThroughALink) {
+    // A file of the test's own beside the drive folder stands for the rest
+    // of the host.
+    const std::filesystem::path victim = dir.parent_path() / (dir.filename().string() + ".outside");
+    write_file(victim, "untouched");
+    std::filesystem::create_directory(dir.parent_path() / (dir.filename().string() + ".outdir"));
+    std::filesystem::create_symlink(victim, dir / "link");
+    std::filesystem::create_symlink(dir.parent_path() / (dir.filename().string() + ".outdir"), dir / "dirlink");
+    EXPECT_EQ(dos.create("LINK").error, kAccessDenied);
+    EXPECT_EQ(dos.open("link", 2).error, kAccessDenied);
+    EXPECT_EQ(dos.create("dirlink\\new.txt").error, kAccessDenied);
+    EXPECT_EQ(dos.make_folder("dirlink\\sub"), kAccessDenied);
+    EXPECT_EQ(dos.rename("link", "dirlink\\moved"), kAccessDenied);
+    EXPECT_EQ(read_file(victim), "untouched");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.parent_path() / (dir.filename().string() + ".outdir")));
+}
+
 TEST_F(FilesTest, SharingBitsAreAcceptedInTheOpenMode) {
     write_file(dir / "shared.txt", "abc");
     Result<uint16_t> h = dos.open("shared.txt", 0x42);  // deny none, read and write
