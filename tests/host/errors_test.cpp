@@ -2,6 +2,8 @@
 // return code as the exit code, and Returncode around registration.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "host/brindle_run.h"
 
 namespace host::testing {
@@ -23,6 +25,18 @@ TEST(Errors, SaerrorAtLine12) {
     EXPECT_EQ(o.out, startup_line(tb));
     EXPECT_EQ(o.err, error_report("bad thing happened", 12));
     EXPECT_EQ(o.exit_code, 12);
+}
+
+TEST(Errors, StoreFailureAtStartUpEndsTheHostBeforeTheChild) {
+    Scratch s;
+    std::filesystem::remove(s.dir() / "7layer.sys");
+    const auto tb = s.install_compiler("host_hello");
+    const Outcome o = s.run();
+    EXPECT_EQ(o.out.rfind(startup_line(tb), 0), 0u) << o.out;
+    EXPECT_EQ(o.out.find("tb running"), std::string::npos) << o.out;
+    // No program has registered: line 0, and the host's exit code is 1.
+    EXPECT_NE(o.err.find("\r\nline 0\r\n(null) 0\r\n"), std::string::npos) << o.err;
+    EXPECT_EQ(o.exit_code, 1);
 }
 
 }  // namespace
