@@ -1,10 +1,19 @@
 // The DOS memory arena: blocks of 16-byte paragraphs over a chain of memory
 // control blocks in emulated memory, from the first MCB up to the top of
 // conventional memory. First fit; adjacent free blocks merge as the chain is
-// walked. The chain itself is the only record: 8086 code may read it, and
-// damage to it is reported as DOS does (error 7).
+// walked. The chain is the record: 8086 code may read it, and damage to it
+// is reported as DOS does (error 7).
+//
+// Two hints beside the chain keep the run-time system's thousands of small
+// blocks cheap, and neither changes a result. For each request size up to
+// kHintSizes paragraphs, the lowest MCB before which no free block of that
+// size or more lies: first fit starts its walk there. And a bitmap of the
+// paragraphs where this arena wrote an MCB: a release whose MCB is marked
+// there and still valid needs no walk; anything else walks the chain.
 #pragma once
 
+#include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -71,9 +80,30 @@ private:
     // Finds the MCB of the block at segment in the chain.
     Result<uint16_t> find(uint16_t segment) const;
 
+    static constexpr uint16_t kHintSizes = 32;
+
+    // The MCB at `gone` is no more: its block became part of the block at
+    // `into`, where any walk that would have started at it starts now.
+    void forget_block(uint16_t gone, uint16_t into) {
+        starts_.reset(gone);
+        for (uint16_t& h : hint_)
+            if (h == gone) h = into;
+    }
+    // A free block of `size` paragraphs now starts at `at`.
+    void note_free(uint16_t at, uint16_t size) {
+        for (uint16_t k = 0; k <= std::min(size, kHintSizes); ++k)
+            hint_[k] = std::min(hint_[k], at);
+    }
+    // Where first fit for `paragraphs` may start.
+    uint16_t hint_for(uint16_t paragraphs) const { return hint_[std::min(paragraphs, kHintSizes)]; }
+
     Memory& memory_;
     uint16_t first_;
     uint16_t top_;
+    // hint_[k]: no free block of k paragraphs or more starts before it
+    // (for k = kHintSizes: of kHintSizes or more).
+    uint16_t hint_[kHintSizes + 1];
+    std::bitset<0x10000> starts_;
 };
 
 }  // namespace platform::dos

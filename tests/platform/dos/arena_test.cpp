@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/dos/arena.h"
 #include "platform/dos/layout.h"
@@ -90,6 +91,30 @@ TEST_F(ArenaTest, ReleaseOfWhatIsNoUsedBlockGivesError9) {
     ASSERT_EQ(arena.free(a.segment), kOk);
     EXPECT_EQ(arena.free(a.segment), kInvalidBlock);                // released twice
     EXPECT_EQ(arena.resize(0x0500, 1).error, kInvalidBlock);
+}
+
+TEST_F(ArenaTest, LookalikeMcbInsideABlockIsNoBlock) {
+    Allocation a = arena.allocate(0x20, 1);
+    ASSERT_TRUE(a.ok());
+    // Data that looks like a used MCB, inside a's own paragraphs.
+    const uint16_t fake = uint16_t(a.segment + 4);
+    memory->write8(fake, mcb::kSignature, 'M');
+    memory->write16(fake, mcb::kOwner, 1);
+    memory->write16(fake, mcb::kSize, 2);
+    EXPECT_EQ(arena.free(uint16_t(fake + 1)), kInvalidBlock);
+    EXPECT_EQ(owner(uint16_t(a.segment - 1)), 1);
+}
+
+TEST_F(ArenaTest, FirstFitHoldsAcrossManyBlocksAndReleases) {
+    std::vector<uint16_t> blocks;
+    for (int i = 0; i < 100; ++i) blocks.push_back(arena.allocate(2, 1).segment);
+    for (int i = 10; i < 100; i += 10) ASSERT_EQ(arena.free(blocks[size_t(i)]), kOk);
+    // Each request takes the lowest hole that fits, in address order.
+    for (int i = 10; i < 100; i += 10) EXPECT_EQ(arena.allocate(2, 1).segment, blocks[size_t(i)]);
+    EXPECT_EQ(arena.allocate(2, 1).segment, uint16_t(blocks.back() + 3));
+    ASSERT_EQ(arena.free(blocks[3]), kOk);
+    ASSERT_EQ(arena.free(blocks[4]), kOk);  // two neighbours make one hole of 5
+    EXPECT_EQ(arena.allocate(5, 1).segment, blocks[3]);
 }
 
 TEST_F(ArenaTest, DamagedChainGivesError7Everywhere) {
