@@ -26,8 +26,13 @@ struct Services {
     io::OutputStream& out;
 
     // Linear address of the registered program's PID register, where the
-    // constructors deliver their new PID.
-    uint32_t pid_register() const { return program.pid_register().address(); }
+    // constructors deliver their new PID. Before any program registered
+    // there is none, and delivering to the null address would write over
+    // the interrupt vectors: that is a run-time error instead.
+    uint32_t pid_register() const {
+        if (!program.cells_known()) fatal.saerror("no PID register: program not registered");
+        return program.pid_register().address();
+    }
 };
 
 }  // namespace values

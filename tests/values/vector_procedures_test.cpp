@@ -282,5 +282,11 @@ TEST_F(VectorProceduresTest, APointerFillOnlyInTheBlockSurvivesACollectionDuring
     EXPECT_TRUE(resident(registered()));
 }
 
+TEST_F(VectorProceduresTest, NoPidRegisterBeforeAProgramRegisters) {
+    control::Program unregistered{machine->memory()};
+    Services before{*machine, heap, strings, blocks, context, unregistered, fatal, std_streams.out};
+    EXPECT_EQ(ended([&] { before.pid_register(); }), "no PID register: program not registered");
+}
+
 }  // namespace
 }  // namespace values::testing
