@@ -133,11 +133,16 @@ private:
     // single-step trap, and stops early behind an instruction that set
     // attention_. Returns the budget left (execute.cpp).
     uint64_t execute(uint64_t budget);
+    // The loop itself. With Single set it runs the rest of one instruction
+    // (its prefixes already in the prefix state) with byte-wise fetch, for
+    // code near a segment's end or the device floor.
+    template <bool Single> uint64_t interpret(uint64_t budget);
 
     // Instruction fetch and operands (decode.h).
     uint8_t fetch8(uint16_t& ip);
     uint16_t fetch16(uint16_t& ip);
     struct LoopFetch;
+    struct WindowFetch;
     struct IpFetch;
     template <typename Fetch> ModRM decode_modrm_with(Fetch& code);
     template <typename Fetch> ModRM memory_operand(uint8_t b, Fetch& code);

@@ -3,6 +3,7 @@
 // operands. Included only by the interpreter's own files.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -91,11 +92,16 @@ CPU_INLINE uint8_t& Cpu::reg8(uint8_t r) {
 // on every byte. The loop refreshes them whenever CS or the memory map may
 // have changed.
 struct Cpu::LoopFetch {
-    Memory* memory;
+    const Memory* memory;
     uint32_t floor;
     uint32_t base;
     uint16_t ip;
 
+    CPU_INLINE void refresh(uint16_t cs, const Memory& m) {
+        memory = &m;
+        base = uint32_t(cs) << 4;
+        floor = m.device_floor();
+    }
     // base + ip beyond 1 MiB is never below the floor (at most 100000h), so
     // the wrap at 1 MiB is left to the slow path.
     CPU_INLINE uint8_t byte() {
@@ -113,6 +119,45 @@ struct Cpu::LoopFetch {
         }
         const uint16_t lo = byte();
         return uint16_t(lo | (byte() << 8));
+    }
+};
+
+// The run loop's usual code fetch: one 8-byte load at the start of each
+// instruction (and again behind each prefix) when all six bytes an 8086
+// instruction may have after its prefixes lie in plain RAM below the device
+// floor and inside the code segment. The instruction's bytes are then taken
+// from that window, with no test per byte. load() fails when the window
+// does not fit; the loop then runs the instruction with LoopFetch.
+struct Cpu::WindowFetch {
+    const uint8_t* code_base;  // the code segment's first byte in ram()
+    int32_t limit;             // the highest IP at which a window fits
+    uint64_t window;           // the bytes not yet taken, lowest first
+    uint16_t ip;
+
+    // The window reads 8 bytes at base + ip: base + ip + 8 must stay within
+    // plain RAM, and ip + 5 within the segment.
+    CPU_INLINE void refresh(uint16_t cs, const Memory& memory) {
+        const int32_t base = int32_t(cs) << 4;
+        code_base = memory.ram() + base;
+        limit = std::min<int32_t>(0xFFFA, int32_t(memory.device_floor()) - 8 - base);
+    }
+    CPU_INLINE bool load() {
+        if (int32_t(ip) > limit) [[unlikely]]
+            return false;
+        std::memcpy(&window, code_base + ip, 8);
+        return true;
+    }
+    CPU_INLINE uint8_t byte() {
+        const uint8_t b = uint8_t(window);
+        window >>= 8;
+        ip = uint16_t(ip + 1);
+        return b;
+    }
+    CPU_INLINE uint16_t word() {
+        const uint16_t v = uint16_t(window);
+        window >>= 16;
+        ip = uint16_t(ip + 2);
+        return v;
     }
 };
 

@@ -2,6 +2,8 @@
 // by the first opcode byte, entered by computed goto. Prefixes set the
 // per-instruction state and dispatch again; the common instructions are
 // handled here, groups and string instructions in their own files.
+#include <type_traits>
+
 #include "platform/cpu/alu.h"
 #include "platform/cpu/cpu.h"
 #include "platform/cpu/decode.h"
@@ -90,11 +92,7 @@ namespace platform::cpu {
         REFRESH_CODE();                             \
     } while (0)
 // After CS or the memory map may have changed.
-#define REFRESH_CODE()                                \
-    do {                                              \
-        code.base = uint32_t(sregs_[CS]) << 4;        \
-        code.floor = memory_.device_floor();          \
-    } while (0)
+#define REFRESH_CODE() code.refresh(sregs_[CS], memory_)
 
 
 // Each handler ends with its own copy of the dispatch (NEXT), so that the
@@ -102,6 +100,20 @@ namespace platform::cpu {
 // The common end of an instruction is one combined test: a stop request,
 // HLT, a set TF (set_flags() raises attention_ with it) or the end of the
 // budget go through `tail`, which also tracks the single-step trap.
+//
+// The opcode (at the start of an instruction or behind a prefix) is taken
+// from a fresh window of code bytes; where no window fits, `slow` runs the
+// rest of the instruction with byte-wise fetch. The single-instruction
+// variant fetches byte by byte throughout and returns behind its
+// instruction.
+#define FETCH_OP()                                       \
+    do {                                                 \
+        if constexpr (!Single) {                         \
+            if (!code.load()) [[unlikely]]               \
+                goto slow;                               \
+        }                                                \
+        op = code.byte();                                \
+    } while (0)
 #define BEGIN_INSTRUCTION()            \
     do {                               \
         --budget;                      \
@@ -109,21 +121,22 @@ namespace platform::cpu {
         data_seg_ = DS;                \
         stack_seg_ = SS;               \
         repeat_ = 0;                   \
-        op = code.byte();               \
+        FETCH_OP();                    \
     } while (0)
 #define DISPATCH() goto* kDispatch[op]
-#define NEXT                                                  \
-    do {                                                      \
-        if ((attention_ | (budget == 0)) != 0) [[unlikely]]       \
-            goto tail;                                        \
-        BEGIN_INSTRUCTION();                                  \
-        DISPATCH();                                           \
+#define NEXT                                                       \
+    do {                                                           \
+        if (Single || (attention_ | (budget == 0)) != 0) [[unlikely]] \
+            goto tail;                                             \
+        BEGIN_INSTRUCTION();                                       \
+        DISPATCH();                                                \
     } while (0)
 #define OP(h) op_##h:
 
 // The flag parts are stored one by one: packing them into one vector store
 // costs more than it saves here.
-[[gnu::optimize("no-tree-slp-vectorize")]] uint64_t Cpu::execute(uint64_t budget) {
+template <bool Single>
+[[gnu::optimize("no-tree-slp-vectorize")]] uint64_t Cpu::interpret(uint64_t budget) {
     static const void* const kDispatch[256] = {
         &&op_00, &&op_01, &&op_02, &&op_03, &&op_04, &&op_05, &&op_06, &&op_07, &&op_08, &&op_09, &&op_0A, &&op_0B, &&op_0C, &&op_0D, &&op_0E, &&op_0F,
         &&op_10, &&op_11, &&op_12, &&op_13, &&op_14, &&op_15, &&op_16, &&op_17, &&op_18, &&op_19, &&op_1A, &&op_1B, &&op_1C, &&op_1D, &&op_1E, &&op_1F,
@@ -144,9 +157,15 @@ namespace platform::cpu {
     };
     const uint64_t start = budget;
     const uint64_t counted = instructions_;
-    LoopFetch code{&memory_, memory_.device_floor(), uint32_t(sregs_[CS]) << 4, ip_};
+    std::conditional_t<Single, LoopFetch, WindowFetch> code{};
+    code.ip = ip_;
+    REFRESH_CODE();
     bool trap = false;
     uint8_t op = 0;
+    if constexpr (Single) {
+        op = code.byte();
+        DISPATCH();
+    }
     if (budget == 0) return 0;
     trap = (control_ & TF) != 0;
     if (trap) attention_ = true;
@@ -172,14 +191,14 @@ namespace platform::cpu {
 
         OP(26) OP(2E) OP(36) OP(3E)  // segment override
             data_seg_ = stack_seg_ = uint8_t((op >> 3) & 3);
-            op = code.byte();
+            FETCH_OP();
             DISPATCH();
         OP(F0) OP(F1)  // LOCK (F1h is its alias); nothing to lock here
-            op = code.byte();
+            FETCH_OP();
             DISPATCH();
         OP(F2) OP(F3)
             repeat_ = op;
-            op = code.byte();
+            FETCH_OP();
             DISPATCH();
 
         OP(27) daa(); NEXT;
@@ -512,19 +531,34 @@ namespace platform::cpu {
         OP(FF) OUT_OF_LINE(group_ff()); NEXT;
 
 tail:
-    if (trap && !entered_interrupt_) OUT_OF_LINE(interrupt(1));
-    if (!stop_requested_ && !halted_ && budget != 0) {
-        trap = (control_ & TF) != 0;
-        attention_ = trap;
-        BEGIN_INSTRUCTION();
-        DISPATCH();
+    if constexpr (!Single) {
+        if (trap && !entered_interrupt_) OUT_OF_LINE(interrupt(1));
+        if (!stop_requested_ && !halted_ && budget != 0) {
+            trap = (control_ & TF) != 0;
+            attention_ = trap;
+            BEGIN_INSTRUCTION();
+            DISPATCH();
+        }
     }
     ip_ = code.ip;
     instructions_ = counted + (start - budget);
     return budget;
+
+slow: __attribute__((unused));
+    // The instruction (or what follows its prefixes) runs in the
+    // single-instruction variant; its count and prefix state are this
+    // loop's.
+    if constexpr (!Single) {
+        OUT_OF_LINE(interpret<true>(0));
+        NEXT;
+    }
+    return budget;
 }
 
+uint64_t Cpu::execute(uint64_t budget) { return interpret<false>(budget); }
+
 #undef OUT_OF_LINE
+#undef FETCH_OP
 #undef REFRESH_CODE
 #undef BEGIN_INSTRUCTION
 #undef DISPATCH
