@@ -243,18 +243,35 @@ template <bool Single>
         OP(78) JCC(8) OP(79) JCC(9) OP(7A) JCC(10) OP(7B) JCC(11)
         OP(7C) JCC(12) OP(7D) JCC(13) OP(7E) JCC(14) OP(7F) JCC(15)
 
+        // The immediate group and MOV r/m, imm: register operands first,
+        // as in the ALU block.
         OP(80) OP(82) {
-            const ModRM m = decode_modrm_with(code);
-            const uint8_t r = alu<uint8_t>(m.reg(), read_rm8(m), code.byte());
-            if (m.reg() != 7) write_rm8(m, r);
+            const uint8_t b = code.byte();
+            if (b >= 0xC0) {
+                uint8_t& d = reg8(b & 7);
+                const uint8_t r = alu<uint8_t>(b >> 3, d, code.byte());
+                if (((b >> 3) & 7) != 7) d = r;
+                NEXT;
+            }
+            const ModRM m = memory_operand(b, code);
+            const uint8_t r = alu<uint8_t>(m.reg(), read8(m.seg(), m.off()), code.byte());
+            if (m.reg() != 7) write8(m.seg(), m.off(), r);
             NEXT;
         }
         OP(81) OP(83) {
-            const ModRM m = decode_modrm_with(code);
-            const uint16_t a = read_rm16(m);
-            const uint16_t b = op == 0x81 ? code.word() : uint16_t(int8_t(code.byte()));
-            const uint16_t r = alu<uint16_t>(m.reg(), a, b);
-            if (m.reg() != 7) write_rm16(m, r);
+            const uint8_t b = code.byte();
+            if (b >= 0xC0) {
+                uint16_t& d = regs_[b & 7];
+                const uint16_t imm = op == 0x81 ? code.word() : uint16_t(int8_t(code.byte()));
+                const uint16_t r = alu<uint16_t>(b >> 3, d, imm);
+                if (((b >> 3) & 7) != 7) d = r;
+                NEXT;
+            }
+            const ModRM m = memory_operand(b, code);
+            const uint16_t a = read16(m.seg(), m.off());
+            const uint16_t imm = op == 0x81 ? code.word() : uint16_t(int8_t(code.byte()));
+            const uint16_t r = alu<uint16_t>(m.reg(), a, imm);
+            if (m.reg() != 7) write16(m.seg(), m.off(), r);
             NEXT;
         }
         OP(84) {
@@ -407,13 +424,23 @@ template <bool Single>
             NEXT;
         }
         OP(C6) {
-            const ModRM m = decode_modrm_with(code);
-            write_rm8(m, code.byte());
+            const uint8_t b = code.byte();
+            if (b >= 0xC0) {
+                reg8(b & 7) = code.byte();
+            } else {
+                const ModRM m = memory_operand(b, code);
+                write8(m.seg(), m.off(), code.byte());
+            }
             NEXT;
         }
         OP(C7) {
-            const ModRM m = decode_modrm_with(code);
-            write_rm16(m, code.word());
+            const uint8_t b = code.byte();
+            if (b >= 0xC0) {
+                regs_[b & 7] = code.word();
+            } else {
+                const ModRM m = memory_operand(b, code);
+                write16(m.seg(), m.off(), code.word());
+            }
             NEXT;
         }
         OP(C8) OP(CA) {
