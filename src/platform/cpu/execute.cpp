@@ -22,11 +22,11 @@ namespace platform::cpu {
             uint8_t& d = reg8(b & 7);                                       \
             const uint8_t r = alu_op<K, uint8_t>(d, src);                   \
             if (K != 7) d = r;                                              \
-        } else {                                                            \
-            const ModRM m = memory_operand(b, code);                        \
-            const uint8_t r = alu_op<K, uint8_t>(read8(m.seg(), m.off()), src); \
-            if (K != 7) write8(m.seg(), m.off(), r);                        \
+            NEXT_REG;                                                       \
         }                                                                   \
+        const ModRM m = memory_operand(b, code);                            \
+        const uint8_t r = alu_op<K, uint8_t>(read8(m.seg(), m.off()), src); \
+        if (K != 7) write8(m.seg(), m.off(), r);                            \
         NEXT;                                                               \
     }                                                                       \
     OP(L1) {                                                                \
@@ -36,28 +36,36 @@ namespace platform::cpu {
             uint16_t& d = regs_[b & 7];                                     \
             const uint16_t r = alu_op<K, uint16_t>(d, src);                 \
             if (K != 7) d = r;                                              \
-        } else {                                                            \
-            const ModRM m = memory_operand(b, code);                        \
-            const uint16_t r = alu_op<K, uint16_t>(read16(m.seg(), m.off()), src); \
-            if (K != 7) write16(m.seg(), m.off(), r);                       \
+            NEXT_REG;                                                       \
         }                                                                   \
+        const ModRM m = memory_operand(b, code);                            \
+        const uint16_t r = alu_op<K, uint16_t>(read16(m.seg(), m.off()), src); \
+        if (K != 7) write16(m.seg(), m.off(), r);                           \
         NEXT;                                                               \
     }                                                                       \
     OP(L2) {                                                                \
         const uint8_t b = code.byte();                                      \
         uint8_t& d = reg8((b >> 3) & 7);                                    \
-        const uint8_t src =                                                 \
-            b >= 0xC0 ? reg8(b & 7) : read_rm8(memory_operand(b, code));    \
-        const uint8_t r = alu_op<K, uint8_t>(d, src);                       \
+        if (b >= 0xC0) {                                                    \
+            const uint8_t r = alu_op<K, uint8_t>(d, reg8(b & 7));           \
+            if (K != 7) d = r;                                              \
+            NEXT_REG;                                                       \
+        }                                                                   \
+        const ModRM m = memory_operand(b, code);                            \
+        const uint8_t r = alu_op<K, uint8_t>(d, read8(m.seg(), m.off()));   \
         if (K != 7) d = r;                                                  \
         NEXT;                                                               \
     }                                                                       \
     OP(L3) {                                                                \
         const uint8_t b = code.byte();                                      \
         uint16_t& d = regs_[(b >> 3) & 7];                                  \
-        const uint16_t src =                                                \
-            b >= 0xC0 ? regs_[b & 7] : read_rm16(memory_operand(b, code));  \
-        const uint16_t r = alu_op<K, uint16_t>(d, src);                     \
+        if (b >= 0xC0) {                                                    \
+            const uint16_t r = alu_op<K, uint16_t>(d, regs_[b & 7]);        \
+            if (K != 7) d = r;                                              \
+            NEXT_REG;                                                       \
+        }                                                                   \
+        const ModRM m = memory_operand(b, code);                            \
+        const uint16_t r = alu_op<K, uint16_t>(d, read16(m.seg(), m.off())); \
         if (K != 7) d = r;                                                  \
         NEXT;                                                               \
     }                                                                       \
@@ -65,12 +73,12 @@ namespace platform::cpu {
         uint8_t& d = reg8(AL);                                              \
         const uint8_t r = alu_op<K, uint8_t>(d, code.byte());               \
         if (K != 7) d = r;                                                  \
-        NEXT;                                                               \
+        NEXT_REG;                                                           \
     }                                                                       \
     OP(L5) {                                                                \
         const uint16_t r = alu_op<K, uint16_t>(regs_[AX], code.word());     \
         if (K != 7) regs_[AX] = r;                                          \
-        NEXT;                                                               \
+        NEXT_REG;                                                           \
     }
 
 // The single-step trap follows an instruction that began with TF set,
@@ -83,13 +91,15 @@ namespace platform::cpu {
 // written back around every call that may look at them or throw, and the
 // fetch state is refreshed after it: the call may move CS:IP or map
 // devices. Port accesses refresh it too, as a device may remap memory.
-#define OUT_OF_LINE(call)                           \
-    do {                                            \
-        ip_ = code.ip;                              \
-        instructions_ = counted + (start - budget); \
-        call;                                       \
-        code.ip = ip_;                              \
-        REFRESH_CODE();                             \
+// The count includes the instruction under way (the single-instruction
+// variant's caller has counted it already).
+#define OUT_OF_LINE(call)                                                      \
+    do {                                                                       \
+        ip_ = code.ip;                                                         \
+        instructions_ = counted + (start - budget - held) + (Single ? 0 : 1); \
+        call;                                                                  \
+        code.ip = ip_;                                                         \
+        REFRESH_CODE();                                                        \
     } while (0)
 // After CS or the memory map may have changed.
 #define REFRESH_CODE() code.refresh(sregs_[CS], memory_)
@@ -97,9 +107,16 @@ namespace platform::cpu {
 
 // Each handler ends with its own copy of the dispatch (NEXT), so that the
 // host's branch predictor sees one indirect jump per 8086 instruction kind.
-// The common end of an instruction is one combined test: a stop request,
-// HLT, a set TF (set_flags() raises attention_ with it) or the end of the
-// budget go through `tail`, which also tracks the single-step trap.
+// The end of an instruction counts it down; the end of the budget, a stop
+// request, HLT or a set TF (set_flags() raises attention_ with it) go
+// through `tail`, which also tracks the single-step trap.
+//
+// attention_ can be raised only by an out-of-line call, a device (memory
+// window or port), set_flags() or HLT, so instructions that touch nothing
+// but registers and their own code bytes end with NEXT_REG, which tests the
+// count alone. While attention_ must be seen behind every instruction (TF
+// set, or a stop requested before the run), the count is held back to one
+// (`held` keeps the rest), so NEXT_REG comes to `tail` too.
 //
 // The opcode (at the start of an instruction or behind a prefix) is taken
 // from a fresh window of code bytes; where no window fits, `slow` runs the
@@ -116,7 +133,6 @@ namespace platform::cpu {
     } while (0)
 #define BEGIN_INSTRUCTION()            \
     do {                               \
-        --budget;                      \
         entered_interrupt_ = false;    \
         data_seg_ = DS;                \
         stack_seg_ = SS;               \
@@ -124,12 +140,27 @@ namespace platform::cpu {
         FETCH_OP();                    \
     } while (0)
 #define DISPATCH() goto* kDispatch[op]
-#define NEXT                                                       \
-    do {                                                           \
-        if (Single || (attention_ | (budget == 0)) != 0) [[unlikely]] \
-            goto tail;                                             \
-        BEGIN_INSTRUCTION();                                       \
-        DISPATCH();                                                \
+#define NEXT                                                     \
+    do {                                                         \
+        if (Single) goto tail;                                   \
+        --budget;                                                \
+        if ((attention_ | (budget == 0)) != 0) [[unlikely]]      \
+            goto tail;                                           \
+        BEGIN_INSTRUCTION();                                     \
+        DISPATCH();                                              \
+    } while (0)
+#define NEXT_REG                                      \
+    do {                                              \
+        if (Single || --budget == 0) [[unlikely]]     \
+            goto tail;                                \
+        BEGIN_INSTRUCTION();                          \
+        DISPATCH();                                   \
+    } while (0)
+// Holds the count back to this instruction alone.
+#define HOLD_COUNT()          \
+    do {                      \
+        held = budget - 1;    \
+        budget = 1;           \
     } while (0)
 #define OP(h) op_##h:
 
@@ -160,6 +191,7 @@ template <bool Single>
     std::conditional_t<Single, LoopFetch, WindowFetch> code{};
     code.ip = ip_;
     REFRESH_CODE();
+    uint64_t held = 0;
     bool trap = false;
     uint8_t op = 0;
     if constexpr (Single) {
@@ -169,6 +201,7 @@ template <bool Single>
     if (budget == 0) return 0;
     trap = (control_ & TF) != 0;
     if (trap) attention_ = true;
+    if (attention_) HOLD_COUNT();
     BEGIN_INSTRUCTION();
     DISPATCH();
 
@@ -207,8 +240,8 @@ template <bool Single>
         OP(3F) aas(); NEXT;
 
         // One body per register, so that each has its own dispatch.
-#define INC_R16(r) regs_[r] = inc<uint16_t>(regs_[r]); NEXT;
-#define DEC_R16(r) regs_[r] = dec<uint16_t>(regs_[r]); NEXT;
+#define INC_R16(r) regs_[r] = inc<uint16_t>(regs_[r]); NEXT_REG;
+#define DEC_R16(r) regs_[r] = dec<uint16_t>(regs_[r]); NEXT_REG;
         OP(40) INC_R16(0) OP(41) INC_R16(1) OP(42) INC_R16(2) OP(43) INC_R16(3)
         OP(44) INC_R16(4) OP(45) INC_R16(5) OP(46) INC_R16(6) OP(47) INC_R16(7)
         OP(48) DEC_R16(0) OP(49) DEC_R16(1) OP(4A) DEC_R16(2) OP(4B) DEC_R16(3)
@@ -233,7 +266,7 @@ template <bool Single>
         const int8_t d = int8_t(code.byte());             \
         if (condition(cc)) code.ip = uint16_t(code.ip + d);        \
     }                                                    \
-    NEXT;
+    NEXT_REG;
         OP(60) JCC(0) OP(61) JCC(1) OP(62) JCC(2) OP(63) JCC(3)
         OP(64) JCC(4) OP(65) JCC(5) OP(66) JCC(6) OP(67) JCC(7)
         OP(68) JCC(8) OP(69) JCC(9) OP(6A) JCC(10) OP(6B) JCC(11)
@@ -251,7 +284,7 @@ template <bool Single>
                 uint8_t& d = reg8(b & 7);
                 const uint8_t r = alu<uint8_t>(b >> 3, d, code.byte());
                 if (((b >> 3) & 7) != 7) d = r;
-                NEXT;
+                NEXT_REG;
             }
             const ModRM m = memory_operand(b, code);
             const uint8_t r = alu<uint8_t>(m.reg(), read8(m.seg(), m.off()), code.byte());
@@ -265,7 +298,7 @@ template <bool Single>
                 const uint16_t imm = op == 0x81 ? code.word() : uint16_t(int8_t(code.byte()));
                 const uint16_t r = alu<uint16_t>(b >> 3, d, imm);
                 if (((b >> 3) & 7) != 7) d = r;
-                NEXT;
+                NEXT_REG;
             }
             const ModRM m = memory_operand(b, code);
             const uint16_t a = read16(m.seg(), m.off());
@@ -301,29 +334,43 @@ template <bool Single>
         OP(88) {
             const uint8_t b = code.byte();
             const uint8_t v = reg8((b >> 3) & 7);
-            if (b >= 0xC0)
+            if (b >= 0xC0) {
                 reg8(b & 7) = v;
-            else
-                write_rm8(memory_operand(b, code), v);
+                NEXT_REG;
+            }
+            const ModRM m = memory_operand(b, code);
+            write8(m.seg(), m.off(), v);
             NEXT;
         }
         OP(89) {
             const uint8_t b = code.byte();
             const uint16_t v = regs_[(b >> 3) & 7];
-            if (b >= 0xC0)
+            if (b >= 0xC0) {
                 regs_[b & 7] = v;
-            else
-                write_rm16(memory_operand(b, code), v);
+                NEXT_REG;
+            }
+            const ModRM m = memory_operand(b, code);
+            write16(m.seg(), m.off(), v);
             NEXT;
         }
         OP(8A) {
             const uint8_t b = code.byte();
-            reg8((b >> 3) & 7) = b >= 0xC0 ? reg8(b & 7) : read_rm8(memory_operand(b, code));
+            if (b >= 0xC0) {
+                reg8((b >> 3) & 7) = reg8(b & 7);
+                NEXT_REG;
+            }
+            const ModRM m = memory_operand(b, code);
+            reg8((b >> 3) & 7) = read8(m.seg(), m.off());
             NEXT;
         }
         OP(8B) {
             const uint8_t b = code.byte();
-            regs_[(b >> 3) & 7] = b >= 0xC0 ? regs_[b & 7] : read_rm16(memory_operand(b, code));
+            if (b >= 0xC0) {
+                regs_[(b >> 3) & 7] = regs_[b & 7];
+                NEXT_REG;
+            }
+            const ModRM m = memory_operand(b, code);
+            regs_[(b >> 3) & 7] = read16(m.seg(), m.off());
             NEXT;
         }
         // The 8086 decodes only two bits of the segment register field.
@@ -337,7 +384,7 @@ template <bool Single>
             // register is left as it was.
             const ModRM m = decode_modrm_with(code);
             if (!m.is_reg()) regs_[m.reg()] = m.off();
-            NEXT;
+            NEXT_REG;
         }
         OP(8E) {
             const ModRM m = decode_modrm_with(code);
@@ -352,12 +399,12 @@ template <bool Single>
             NEXT;
         }
 
-        OP(90) NEXT;
-#define XCHG_AX(r) { const uint16_t v = regs_[r]; regs_[r] = regs_[AX]; regs_[AX] = v; } NEXT;
+        OP(90) NEXT_REG;
+#define XCHG_AX(r) { const uint16_t v = regs_[r]; regs_[r] = regs_[AX]; regs_[AX] = v; } NEXT_REG;
         OP(91) XCHG_AX(1) OP(92) XCHG_AX(2) OP(93) XCHG_AX(3)
         OP(94) XCHG_AX(4) OP(95) XCHG_AX(5) OP(96) XCHG_AX(6) OP(97) XCHG_AX(7)
-        OP(98) regs_[AX] = uint16_t(int8_t(regs_[AX])); NEXT;
-        OP(99) regs_[DX] = (regs_[AX] & 0x8000) ? 0xFFFF : 0; NEXT;
+        OP(98) regs_[AX] = uint16_t(int8_t(regs_[AX])); NEXT_REG;
+        OP(99) regs_[DX] = (regs_[AX] & 0x8000) ? 0xFFFF : 0; NEXT_REG;
         OP(9A) {
             const uint16_t off = code.word();
             const uint16_t seg = code.word();
@@ -398,11 +445,11 @@ template <bool Single>
         OP(AA) OP(AB) OP(AC) OP(AD) OP(AE) OP(AF)
             string_op(op);
             NEXT;
-        OP(A8) logic<uint8_t>(uint8_t(reg8(AL) & code.byte())); NEXT;
-        OP(A9) logic<uint16_t>(uint16_t(regs_[AX] & code.word())); NEXT;
+        OP(A8) logic<uint8_t>(uint8_t(reg8(AL) & code.byte())); NEXT_REG;
+        OP(A9) logic<uint16_t>(uint16_t(regs_[AX] & code.word())); NEXT_REG;
 
-#define MOV_R8_IMM(r) reg8(r) = code.byte(); NEXT;
-#define MOV_R16_IMM(r) regs_[r] = code.word(); NEXT;
+#define MOV_R8_IMM(r) reg8(r) = code.byte(); NEXT_REG;
+#define MOV_R16_IMM(r) regs_[r] = code.word(); NEXT_REG;
         OP(B0) MOV_R8_IMM(0) OP(B1) MOV_R8_IMM(1) OP(B2) MOV_R8_IMM(2) OP(B3) MOV_R8_IMM(3)
         OP(B4) MOV_R8_IMM(4) OP(B5) MOV_R8_IMM(5) OP(B6) MOV_R8_IMM(6) OP(B7) MOV_R8_IMM(7)
         OP(B8) MOV_R16_IMM(0) OP(B9) MOV_R16_IMM(1) OP(BA) MOV_R16_IMM(2) OP(BB) MOV_R16_IMM(3)
@@ -427,20 +474,20 @@ template <bool Single>
             const uint8_t b = code.byte();
             if (b >= 0xC0) {
                 reg8(b & 7) = code.byte();
-            } else {
-                const ModRM m = memory_operand(b, code);
-                write8(m.seg(), m.off(), code.byte());
+                NEXT_REG;
             }
+            const ModRM m = memory_operand(b, code);
+            write8(m.seg(), m.off(), code.byte());
             NEXT;
         }
         OP(C7) {
             const uint8_t b = code.byte();
             if (b >= 0xC0) {
                 regs_[b & 7] = code.word();
-            } else {
-                const ModRM m = memory_operand(b, code);
-                write16(m.seg(), m.off(), code.word());
+                NEXT_REG;
             }
+            const ModRM m = memory_operand(b, code);
+            write16(m.seg(), m.off(), code.word());
             NEXT;
         }
         OP(C8) OP(CA) {
@@ -479,7 +526,7 @@ template <bool Single>
             NEXT;
         }
         OP(D5) aad(code.byte()); NEXT;
-        OP(D6) reg8(AL) = cf_ ? 0xFF : 0x00; NEXT;  // SALC
+        OP(D6) reg8(AL) = cf_ ? 0xFF : 0x00; NEXT_REG;  // SALC
         OP(D7)
             reg8(AL) = read8(sregs_[data_seg_], uint16_t(regs_[BX] + reg8(AL)));
             NEXT;
@@ -499,14 +546,14 @@ template <bool Single>
         regs_[CX] = uint16_t(regs_[CX] - 1);                         \
         if (regs_[CX] != 0 && (CONDITION)) code.ip = uint16_t(code.ip + d); \
     }                                                                \
-    NEXT;
+    NEXT_REG;
         OP(E0) LOOP_WHILE(!zf())
         OP(E1) LOOP_WHILE(zf())
         OP(E2) LOOP_WHILE(true)
         OP(E3) {
             const int8_t d = int8_t(code.byte());
             if (regs_[CX] == 0) code.ip = uint16_t(code.ip + d);
-            NEXT;
+            NEXT_REG;
         }
         OP(E4) reg8(AL) = ports_.in8(code.byte()); REFRESH_CODE(); NEXT;
         OP(E5) regs_[AX] = ports_.in16(code.byte()); REFRESH_CODE(); NEXT;
@@ -521,7 +568,7 @@ template <bool Single>
         OP(E9) {
             const uint16_t d = code.word();
             code.ip = uint16_t(code.ip + d);
-            NEXT;
+            NEXT_REG;
         }
         OP(EA) {
             const uint16_t off = code.word();
@@ -534,7 +581,7 @@ template <bool Single>
         OP(EB) {
             const int8_t d = int8_t(code.byte());
             code.ip = uint16_t(code.ip + d);
-            NEXT;
+            NEXT_REG;
         }
         OP(EC) reg8(AL) = ports_.in8(regs_[DX]); REFRESH_CODE(); NEXT;
         OP(ED) regs_[AX] = ports_.in16(regs_[DX]); REFRESH_CODE(); NEXT;
@@ -545,24 +592,34 @@ template <bool Single>
             halted_ = true;
             attention_ = true;
             NEXT;
-        OP(F5) cf_ ^= 1; NEXT;
+        OP(F5) cf_ ^= 1; NEXT_REG;
         OP(F6) OUT_OF_LINE(group_unary8()); NEXT;
         OP(F7) OUT_OF_LINE(group_unary16()); NEXT;
-        OP(F8) cf_ = 0; NEXT;
-        OP(F9) cf_ = 1; NEXT;
-        OP(FA) control_ = uint16_t(control_ & ~IF); NEXT;
-        OP(FB) control_ = uint16_t(control_ | IF); NEXT;
-        OP(FC) control_ = uint16_t(control_ & ~DF); NEXT;
-        OP(FD) control_ = uint16_t(control_ | DF); NEXT;
+        OP(F8) cf_ = 0; NEXT_REG;
+        OP(F9) cf_ = 1; NEXT_REG;
+        OP(FA) control_ = uint16_t(control_ & ~IF); NEXT_REG;
+        OP(FB) control_ = uint16_t(control_ | IF); NEXT_REG;
+        OP(FC) control_ = uint16_t(control_ & ~DF); NEXT_REG;
+        OP(FD) control_ = uint16_t(control_ | DF); NEXT_REG;
         OP(FE) OUT_OF_LINE(group_fe()); NEXT;
         OP(FF) OUT_OF_LINE(group_ff()); NEXT;
 
 tail:
     if constexpr (!Single) {
-        if (trap && !entered_interrupt_) OUT_OF_LINE(interrupt(1));
+        budget += held;
+        held = 0;
+        if (trap && !entered_interrupt_) {
+            // Behind the instruction, which is counted already.
+            ip_ = code.ip;
+            instructions_ = counted + (start - budget);
+            interrupt(1);
+            code.ip = ip_;
+            REFRESH_CODE();
+        }
         if (!stop_requested_ && !halted_ && budget != 0) {
             trap = (control_ & TF) != 0;
             attention_ = trap;
+            if (trap) HOLD_COUNT();
             BEGIN_INSTRUCTION();
             DISPATCH();
         }
@@ -590,6 +647,8 @@ uint64_t Cpu::execute(uint64_t budget) { return interpret<false>(budget); }
 #undef BEGIN_INSTRUCTION
 #undef DISPATCH
 #undef NEXT
+#undef NEXT_REG
+#undef HOLD_COUNT
 #undef OP
 #undef LOOP_WHILE
 #undef INC_R16
