@@ -15,29 +15,21 @@ using testing::kCodeSeg;
 
 constexpr uint16_t kDeviceSeg = 0xA000;
 
-class StoppingMemory : public MemoryDevice {
+// Answers memory reads with 5Ah and port reads with 77h; every access asks
+// the CPU to stop.
+class StoppingDevice : public MemoryDevice, public PortDevice {
 public:
-    explicit StoppingMemory(Cpu& cpu) : cpu_(cpu) {}
-    uint8_t read(uint32_t) override {
-        cpu_.request_stop();
-        return 0x5A;
-    }
-    void write(uint32_t, uint8_t) override { cpu_.request_stop(); }
+    explicit StoppingDevice(Cpu& cpu) : cpu_(cpu) {}
+    uint8_t read(uint32_t) override { return stop(0x5A); }
+    void write(uint32_t, uint8_t) override { stop(0); }
+    uint8_t in8(uint16_t) override { return stop(0x77); }
+    void out8(uint16_t, uint8_t) override { stop(0); }
 
 private:
-    Cpu& cpu_;
-};
-
-class StoppingPort : public PortDevice {
-public:
-    explicit StoppingPort(Cpu& cpu) : cpu_(cpu) {}
-    uint8_t in8(uint16_t) override {
+    uint8_t stop(uint8_t value) {
         cpu_.request_stop();
-        return 0x77;
+        return value;
     }
-    void out8(uint16_t, uint8_t) override { cpu_.request_stop(); }
-
-private:
     Cpu& cpu_;
 };
 
@@ -59,11 +51,9 @@ TEST(CpuStop, ADeviceStopsTheRunBehindTheInstructionThatTouchedIt) {
     };
     for (const Case& c : cases) {
         CpuFixture f;
-        StoppingMemory memory_device(f.cpu);
-        StoppingPort port_device(f.cpu);
-        f.memory->map_device(linear(kDeviceSeg, 0), linear(kDeviceSeg, 0x100), &memory_device);
-        f.ports.attach(0x60, &port_device);
-        f.ports.attach(0x61, &port_device);
+        StoppingDevice device(f.cpu);
+        f.memory->map_device(linear(kDeviceSeg, 0), linear(kDeviceSeg, 0x100), &device);
+        f.ports.attach_range(0x60, 0x61, &device);
         f.cpu.set(ES, kDeviceSeg);
         f.code({0x40, 0x93, 0x41});
         uint16_t off = 3;
