@@ -31,21 +31,36 @@ CPU_INLINE bool Cpu::zf() const { return (result_ << 1) == 0; }
 CPU_INLINE bool Cpu::sf() const { return (result_ >> 31) != 0; }
 CPU_INLINE bool Cpu::pf() const { return kEvenParity[parity_byte_]; }
 
+// The carry in is 0 or 1, so an addition's carry out is the bit above the
+// result and a subtraction's borrow is the sign of the 32-bit difference.
+// With no carry in, the host computes the overflow itself.
 template <typename T> CPU_INLINE T Cpu::add(T a, T b, uint32_t carry) {
+    using S = std::make_signed_t<T>;
     const uint32_t wide = uint32_t(a) + b + carry;
     const T r = T(wide);
-    cf_ = (wide >> kBits<T>) & 1;
-    of_ = (((a ^ r) & (b ^ r)) >> (kBits<T> - 1)) & 1;
+    cf_ = wide >> kBits<T>;
+    if (__builtin_constant_p(carry) && carry == 0) {
+        S ignored;
+        of_ = __builtin_add_overflow(S(a), S(b), &ignored);
+    } else {
+        of_ = (((a ^ r) & (b ^ r)) >> (kBits<T> - 1)) & 1;
+    }
     af_ = (a ^ b ^ r) & 0x10;
     set_result(r);
     return r;
 }
 
 template <typename T> CPU_INLINE T Cpu::sub(T a, T b, uint32_t borrow) {
+    using S = std::make_signed_t<T>;
     const uint32_t wide = uint32_t(a) - b - borrow;
     const T r = T(wide);
-    cf_ = (wide >> kBits<T>) & 1;
-    of_ = (((a ^ b) & (a ^ r)) >> (kBits<T> - 1)) & 1;
+    cf_ = wide >> 31;
+    if (__builtin_constant_p(borrow) && borrow == 0) {
+        S ignored;
+        of_ = __builtin_sub_overflow(S(a), S(b), &ignored);
+    } else {
+        of_ = (((a ^ b) & (a ^ r)) >> (kBits<T> - 1)) & 1;
+    }
     af_ = (a ^ b ^ r) & 0x10;
     set_result(r);
     return r;
