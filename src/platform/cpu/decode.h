@@ -132,7 +132,10 @@ struct Cpu::WindowFetch {
     const uint8_t* code_base;  // the code segment's first byte in ram()
     int32_t limit;             // the highest IP at which a window fits
     uint64_t window;           // the bytes not yet taken, lowest first
-    uint16_t ip;
+    // IP, left unwrapped by the steps through an instruction: a window
+    // fits only up to FFFAh, so IP reaches 10000h at most, which fails the
+    // next window test and is wrapped on its way back to ip_.
+    uint32_t ip;
 
     // The window reads 8 bytes at base + ip: base + ip + 8 must stay within
     // plain RAM, and ip + 5 within the segment.
@@ -150,13 +153,13 @@ struct Cpu::WindowFetch {
     CPU_INLINE uint8_t byte() {
         const uint8_t b = uint8_t(window);
         window >>= 8;
-        ip = uint16_t(ip + 1);
+        ip += 1;
         return b;
     }
     CPU_INLINE uint16_t word() {
         const uint16_t v = uint16_t(window);
         window >>= 16;
-        ip = uint16_t(ip + 2);
+        ip += 2;
         return v;
     }
 };

@@ -95,7 +95,7 @@ namespace platform::cpu {
 // variant's caller has counted it already).
 #define OUT_OF_LINE(call)                                                      \
     do {                                                                       \
-        ip_ = code.ip;                                                         \
+        ip_ = uint16_t(code.ip);                                               \
         instructions_ = counted + (start - budget - held) + (Single ? 0 : 1); \
         call;                                                                  \
         code.ip = ip_;                                                         \
@@ -610,7 +610,7 @@ tail:
         held = 0;
         if (trap && !entered_interrupt_) {
             // Behind the instruction, which is counted already.
-            ip_ = code.ip;
+            ip_ = uint16_t(code.ip);
             instructions_ = counted + (start - budget);
             interrupt(1);
             code.ip = ip_;
@@ -624,7 +624,7 @@ tail:
             DISPATCH();
         }
     }
-    ip_ = code.ip;
+    ip_ = uint16_t(code.ip);
     instructions_ = counted + (start - budget);
     return budget;
 

@@ -48,6 +48,8 @@ TEST(CpuFetch, InstructionsWrapAtTheCodeSegmentsEnd) {
          {0x43, 0xF4}, 0, 0x5678, 2},
         {"mov cx, imm16 at FFFDh ending at FFFFh", 0xFFFD, {0xB9, 0x78, 0x56}, {0x43, 0xF4}, 0,
          0x5678, 2},
+        {"six-byte mov word [0100h], imm16 at FFFAh, read back by mov cx, [0100h]", 0xFFFA,
+         {0xC7, 0x06, 0x00, 0x01, 0x78, 0x56}, {0x8B, 0x0E, 0x00, 0x01, 0x43, 0xF4}, 0, 0x5678, 6},
     };
     for (const Case& c : cases) {
         CpuFixture f;
