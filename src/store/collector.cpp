@@ -28,15 +28,16 @@ void Layer3::collect(uint16_t mode) {
     // 1. Every entry is unreached until found; the filter learns the PIDs.
     // The stored and root entries are noted on the way for step 3 (the
     // order in which entries are reached does not change what is reached).
+    // Marking changes no link, so the walk recorded here serves step 4 too.
     filter_.clear();
     roots_.clear();
-    platform::FarPtr p;
-    for (bool more = table_.pidfirst(p); more; more = table_.pidnext(p)) {
-        EntryRef e(m_, p);
+    table_.list(listed_);
+    for (const PidTable::Listed& l : listed_) {
+        EntryRef e(m_, l.entry);
         const uint8_t flags = e.flags();
         e.set_flags(uint8_t(flags | kFlagDead));
         filter_.add(m_.ram() + e.linear());
-        if (flags & (kFlagStored | kFlagRoot)) roots_.push_back(p);
+        if (flags & (kFlagStored | kFlagRoot)) roots_.push_back(l.entry);
     }
 
     // 2. The root ranges.
@@ -49,11 +50,15 @@ void Layer3::collect(uint16_t mode) {
     for (platform::FarPtr r : roots_) mark(r);
     drain();
 
-    // 4. Discard the unreached; 5. unlink their entries.
-    for (bool more = table_.pidfirst(p); more; more = table_.pidnext(p)) {
-        if (EntryRef(m_, p).flags() & kFlagDead) release_object(p, kFlagDead);
+    // 4. Discard the unreached, in table order; 5. unlink their entries.
+    dead_at_.clear();
+    for (uint32_t k = 0; k < listed_.size(); ++k) {
+        if (EntryRef(m_, listed_[k].entry).flags() & kFlagDead) {
+            release_object(listed_[k].entry, kFlagDead);
+            dead_at_.push_back(k);
+        }
     }
-    table_.pidpurge();
+    table_.purge_listed(listed_, dead_at_);
     released_.clear();
     busy_ = false;
 }

@@ -105,6 +105,8 @@ private:
     PidFilter filter_;
     std::vector<platform::FarPtr> work_;   // reached objects still to scan
     std::vector<platform::FarPtr> roots_;  // stored and root entries of this collection
+    std::vector<PidTable::Listed> listed_;  // the table's entries as this collection found them
+    std::vector<uint32_t> dead_at_;         // positions in listed_ of the unreached
     std::vector<uint8_t> copy_;            // a range outside plain RAM, copied out
     // While a collection or a stabilisation runs: the entries whose memory
     // it has released but that are still in the table. A run-time error

@@ -4,10 +4,12 @@
 // the table, so a "maybe" is always settled by the table's own lookup and
 // the collector finds exactly what the table would.
 //
-// Two bitmaps: the first is keyed on bytes 2-9 (machine id and the low
+// Two bitmaps of 8 KiB each, small enough to stay in the first-level cache
+// through a scan: the first is keyed on bytes 2-9 (machine id and the low
 // half of the creation time), which PIDs made on one machine within a few
-// hours share, so almost every non-PID position fails it with one load from
-// an 8 KiB map; the second on all 16 bytes.
+// hours share, so almost every non-PID position fails it with one load; the
+// second on all 16 bytes, which turns most PIDs that are not in the table
+// away before the table's lookup.
 #pragma once
 
 #include <array>
@@ -32,7 +34,7 @@ public:
 
 private:
     static constexpr int kFirstBits = 16;
-    static constexpr int kSecondBits = 20;
+    static constexpr int kSecondBits = 16;
 
     static uint64_t load64(const uint8_t* p) {
         uint64_t v;

@@ -2,6 +2,7 @@
 #include "store/pid_table.h"
 
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 namespace store {
@@ -25,9 +26,8 @@ platform::FarPtr PidTable::walk(int bucket, const Pid& pid) const {
 }
 
 platform::FarPtr PidTable::pidlookup(const Pid& pid) const {
-    auto it = index_.find(pid);
-    if (it == index_.end()) return kNull;
-    return it->second.first;
+    const PidIndex::Known* k = index_.find(pid);
+    return k ? k->first : kNull;
 }
 
 platform::FarPtr PidTable::pidinsert(const Pid& pid) {
@@ -41,7 +41,7 @@ platform::FarPtr PidTable::pidinsert(const Pid& pid) {
     e.set_chain(heads_[bucket]);
     heads_[bucket] = block;
     e.set_flags(0);
-    Known& k = index_[pid];
+    PidIndex::Known& k = index_.insert(pid);
     k.first = block;
     ++k.count;
     ++entries_;
@@ -64,14 +64,24 @@ bool PidTable::pidnext(platform::FarPtr& out) {
 }
 
 void PidTable::forget(const Pid& pid, platform::FarPtr unlinked, int bucket) {
-    auto it = index_.find(pid);
-    if (it == index_.end()) return;
-    if (--it->second.count == 0) {
-        index_.erase(it);
-    } else if (it->second.first == unlinked) {
-        it->second.first = walk(bucket, pid);
+    PidIndex::Known* k = index_.find(pid);
+    if (!k) return;
+    if (--k->count == 0) {
+        index_.erase(k);
+    } else if (k->first == unlinked) {
+        k->first = walk(bucket, pid);
     }
     --entries_;
+}
+
+void PidTable::unlink_dead(int bucket, platform::FarPtr previous, platform::FarPtr p) {
+    EntryRef e = entry(p);
+    if (previous == kNull)
+        heads_[bucket] = e.chain();
+    else
+        entry(previous).set_chain(e.chain());
+    forget(e.pid(), p, bucket);
+    blocks_.dosfreeseg(p);
 }
 
 void PidTable::pidpurge() {
@@ -81,18 +91,36 @@ void PidTable::pidpurge() {
         while (p != kNull) {
             EntryRef e = entry(p);
             platform::FarPtr next = e.chain();
-            if (e.flags() & kFlagDead) {
-                if (previous == kNull)
-                    heads_[b] = next;
-                else
-                    entry(previous).set_chain(next);
-                forget(e.pid(), p, b);
-                blocks_.dosfreeseg(p);
-            } else {
+            if (e.flags() & kFlagDead)
+                unlink_dead(b, previous, p);
+            else
                 previous = p;
-            }
             p = next;
         }
+    }
+}
+
+void PidTable::list(std::vector<Listed>& out) const {
+    out.clear();
+    for (int b = 0; b < kPidBuckets; ++b)
+        for (platform::FarPtr p = heads_[b]; p != kNull; p = entry(p).chain())
+            out.push_back({p, uint16_t(b)});
+}
+
+void PidTable::purge_listed(const std::vector<Listed>& listed,
+                            const std::vector<uint32_t>& dead_at) {
+    // The link to rewrite is that of the nearest live entry before the dead
+    // one in its bucket: the one just before it, or, when that is dead too,
+    // the one its own unlinking used.
+    platform::FarPtr previous = kNull;
+    for (size_t j = 0; j < dead_at.size(); ++j) {
+        const uint32_t k = dead_at[j];
+        const uint16_t b = listed[k].bucket;
+        if (k == 0 || listed[k - 1].bucket != b)
+            previous = kNull;
+        else if (j == 0 || dead_at[j - 1] != k - 1)
+            previous = listed[k - 1].entry;
+        unlink_dead(b, previous, listed[k].entry);
     }
 }
 
@@ -124,6 +152,10 @@ void PidTable::printpids() {
 
 bool PidTable::index_agrees() const {
     size_t walked = 0;
+    struct Known {
+        platform::FarPtr first;
+        uint32_t count = 0;
+    };
     std::unordered_map<Pid, Known, PidHash> seen;
     for (int b = 0; b < kPidBuckets; ++b) {
         for (platform::FarPtr p = heads_[b]; p != kNull; p = entry(p).chain()) {
@@ -136,9 +168,8 @@ bool PidTable::index_agrees() const {
     }
     if (walked != entries_ || seen.size() != index_.size()) return false;
     for (const auto& [pid, k] : seen) {
-        auto it = index_.find(pid);
-        if (it == index_.end() || it->second.count != k.count || it->second.first != k.first)
-            return false;
+        const PidIndex::Known* in = index_.find(pid);
+        if (!in || in->count != k.count || in->first != k.first) return false;
     }
     return true;
 }

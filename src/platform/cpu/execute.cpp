@@ -214,25 +214,21 @@ template <bool Single>
         ALU_FORMS(6, 30, 31, 32, 33, 34, 35)
         ALU_FORMS(7, 38, 39, 3A, 3B, 3C, 3D)
 
-        OP(06) OP(0E) OP(16) OP(1E)  // PUSH sreg
-            push(sregs_[op >> 3]);
-            NEXT;
-        OP(07) OP(0F) OP(17) OP(1F)  // POP sreg (0Fh: POP CS)
-            sregs_[op >> 3] = pop();
-            REFRESH_CODE();
-            NEXT;
+        // Bodies that depend on their opcode get it as a constant, one body
+        // each, so that no handler needs the opcode after the dispatch.
+#define PUSH_SREG(s) push(sregs_[s]); NEXT;
+#define POP_SREG(s) sregs_[s] = pop(); REFRESH_CODE(); NEXT;
+        OP(06) PUSH_SREG(ES) OP(0E) PUSH_SREG(CS) OP(16) PUSH_SREG(SS) OP(1E) PUSH_SREG(DS)
+        OP(07) POP_SREG(ES) OP(0F) POP_SREG(CS) OP(17) POP_SREG(SS) OP(1F) POP_SREG(DS)
 
-        OP(26) OP(2E) OP(36) OP(3E)  // segment override
-            data_seg_ = stack_seg_ = uint8_t((op >> 3) & 3);
-            FETCH_OP();
-            DISPATCH();
+#define SEGMENT_OVERRIDE(s) data_seg_ = stack_seg_ = s; FETCH_OP(); DISPATCH();
+#define REPEAT_PREFIX(p) repeat_ = p; FETCH_OP(); DISPATCH();
+        OP(26) SEGMENT_OVERRIDE(ES) OP(2E) SEGMENT_OVERRIDE(CS)
+        OP(36) SEGMENT_OVERRIDE(SS) OP(3E) SEGMENT_OVERRIDE(DS)
         OP(F0) OP(F1)  // LOCK (F1h is its alias); nothing to lock here
             FETCH_OP();
             DISPATCH();
-        OP(F2) OP(F3)
-            repeat_ = op;
-            FETCH_OP();
-            DISPATCH();
+        OP(F2) REPEAT_PREFIX(0xF2) OP(F3) REPEAT_PREFIX(0xF3)
 
         OP(27) daa(); NEXT;
         OP(2F) das(); NEXT;
@@ -291,22 +287,26 @@ template <bool Single>
             if (m.reg() != 7) write8(m.seg(), m.off(), r);
             NEXT;
         }
-        OP(81) OP(83) {
-            const uint8_t b = code.byte();
-            if (b >= 0xC0) {
-                uint16_t& d = regs_[b & 7];
-                const uint16_t imm = op == 0x81 ? code.word() : uint16_t(int8_t(code.byte()));
-                const uint16_t r = alu<uint16_t>(b >> 3, d, imm);
-                if (((b >> 3) & 7) != 7) d = r;
-                NEXT_REG;
-            }
-            const ModRM m = memory_operand(b, code);
-            const uint16_t a = read16(m.seg(), m.off());
-            const uint16_t imm = op == 0x81 ? code.word() : uint16_t(int8_t(code.byte()));
-            const uint16_t r = alu<uint16_t>(m.reg(), a, imm);
-            if (m.reg() != 7) write16(m.seg(), m.off(), r);
-            NEXT;
-        }
+        // 81h takes a word immediate, 83h a sign-extended byte.
+#define GROUP_IMM16(IMMEDIATE)                                    \
+    {                                                             \
+        const uint8_t b = code.byte();                            \
+        if (b >= 0xC0) {                                          \
+            uint16_t& d = regs_[b & 7];                           \
+            const uint16_t imm = IMMEDIATE;                       \
+            const uint16_t r = alu<uint16_t>(b >> 3, d, imm);     \
+            if (((b >> 3) & 7) != 7) d = r;                       \
+            NEXT_REG;                                             \
+        }                                                         \
+        const ModRM m = memory_operand(b, code);                  \
+        const uint16_t a = read16(m.seg(), m.off());              \
+        const uint16_t imm = IMMEDIATE;                           \
+        const uint16_t r = alu<uint16_t>(m.reg(), a, imm);        \
+        if (m.reg() != 7) write16(m.seg(), m.off(), r);           \
+        NEXT;                                                     \
+    }
+        OP(81) GROUP_IMM16(code.word())
+        OP(83) GROUP_IMM16(uint16_t(int8_t(code.byte())))
         OP(84) {
             const ModRM m = decode_modrm_with(code);
             logic<uint8_t>(uint8_t(read_rm8(m) & reg8(m.reg())));
@@ -441,10 +441,11 @@ template <bool Single>
             write16(sregs_[data_seg_], off, regs_[AX]);
             NEXT;
         }
-        OP(A4) OP(A5) OP(A6) OP(A7)
-        OP(AA) OP(AB) OP(AC) OP(AD) OP(AE) OP(AF)
-            string_op(op);
-            NEXT;
+#define STRING_OP(opcode) string_op(opcode); NEXT;
+        OP(A4) STRING_OP(0xA4) OP(A5) STRING_OP(0xA5) OP(A6) STRING_OP(0xA6)
+        OP(A7) STRING_OP(0xA7) OP(AA) STRING_OP(0xAA) OP(AB) STRING_OP(0xAB)
+        OP(AC) STRING_OP(0xAC) OP(AD) STRING_OP(0xAD) OP(AE) STRING_OP(0xAE)
+        OP(AF) STRING_OP(0xAF)
         OP(A8) logic<uint8_t>(uint8_t(reg8(AL) & code.byte())); NEXT_REG;
         OP(A9) logic<uint16_t>(uint16_t(regs_[AX] & code.word())); NEXT_REG;
 
@@ -463,13 +464,16 @@ template <bool Single>
             NEXT;
         }
         OP(C1) OP(C3) code.ip = pop(); NEXT;
-        OP(C4) OP(C5) {
-            const ModRM m = decode_modrm_with(code);
-            if (m.is_reg()) NEXT;  // no far pointer to load
-            regs_[m.reg()] = read16(m.seg(), m.off());
-            sregs_[op == 0xC4 ? ES : DS] = read16(m.seg(), uint16_t(m.off() + 2));
-            NEXT;
-        }
+#define LOAD_FAR_POINTER(s)                                                \
+    {                                                                      \
+        const ModRM m = decode_modrm_with(code);                           \
+        if (m.is_reg()) NEXT; /* no far pointer to load */                 \
+        regs_[m.reg()] = read16(m.seg(), m.off());                         \
+        sregs_[s] = read16(m.seg(), uint16_t(m.off() + 2));                \
+        NEXT;                                                              \
+    }
+        OP(C4) LOAD_FAR_POINTER(ES)
+        OP(C5) LOAD_FAR_POINTER(DS)
         OP(C6) {
             const uint8_t b = code.byte();
             if (b >= 0xC0) {
@@ -519,7 +523,10 @@ template <bool Single>
             set_flags(pop());
             NEXT;
 
-        OP(D0) OP(D1) OP(D2) OP(D3) OUT_OF_LINE(group_shift(op)); NEXT;
+        OP(D0) OUT_OF_LINE(group_shift(0xD0)); NEXT;
+        OP(D1) OUT_OF_LINE(group_shift(0xD1)); NEXT;
+        OP(D2) OUT_OF_LINE(group_shift(0xD2)); NEXT;
+        OP(D3) OUT_OF_LINE(group_shift(0xD3)); NEXT;
         OP(D4) {
             const uint8_t base = code.byte();
             OUT_OF_LINE(aam(base));
@@ -660,5 +667,12 @@ uint64_t Cpu::execute(uint64_t budget) { return interpret<false>(budget); }
 #undef MOV_R8_IMM
 #undef MOV_R16_IMM
 #undef ALU_FORMS
+#undef PUSH_SREG
+#undef POP_SREG
+#undef SEGMENT_OVERRIDE
+#undef REPEAT_PREFIX
+#undef GROUP_IMM16
+#undef STRING_OP
+#undef LOAD_FAR_POINTER
 
 }  // namespace platform::cpu
