@@ -26,17 +26,11 @@
 #include <vector>
 
 #include "host/runtime.h"
-#include "indexed_arena.h"
-#include "memory/blocks.h"
-#include "memory/store_error.h"
 #include "objects/heap.h"
 #include "objects/object_system.h"
 #include "objects/pc_objects.h"
 #include "objects/pid_frame.h"
-#include "objects/save_area.h"
-#include "store/file_primitives.h"
 #include "store/layer3.h"
-#include "store/pc_services.h"
 
 namespace fs = std::filesystem;
 
@@ -87,70 +81,8 @@ struct Program {
     uint16_t stack = 0;
 };
 
-struct Quiet : memory::StdStreams {
-    void out(std::string_view t) override { std::fwrite(t.data(), 1, t.size(), stdout); }
-    void err(std::string_view t) override { std::fwrite(t.data(), 1, t.size(), stderr); }
-};
-
-struct Abort : control::Fatal {
-    [[noreturn]] void saerror(const std::string& message) override {
-        std::fprintf(stderr, "objects-bench: run-time error: %s\n", message.c_str());
-        std::exit(2);
-    }
-};
-
-// The same parts as the runtime wires, but the memory blocks come from an
-// IndexedArena inside one big DOS block instead of the MCB chain.
-struct Bare {
-    Bare(const fs::path& folder, bool fresh)
-        : pc(config_for(folder, fresh)),
-          host(pc.dos().create_host_process({}, "BENCH")),
-          save_segment(pc.dos().allocate(objects::kResidentBlockBytes / 16 + 1).segment),
-          stack_segment(pc.dos().allocate(0x0400).segment),
-          arena_segment(pc.dos().allocate(pc.dos().largest_free_block().value).segment),
-          arena(arena_segment, uint16_t(0xA000 - arena_segment - 1)),
-          stack(pc.machine().cpu(), [this] { return pid_register(); }),
-          area(pc.machine().memory(), save_segment) {
-        heap_.attach_save_area(area);
-        pc.machine().cpu().set(platform::cpu::SS, stack_segment);
-        pc.machine().cpu().set(platform::cpu::SP, 0x3FE0);
-        store.opendb("brr");
-        store.closedb();
-        heap_.heapinit();
-        start();
-    }
-    void start() { store.opendb("brindle program initialisation"); }
-    void end() {
-        heap_.heapend();
-        store.closedb();
-    }
-    uint32_t pid_register() const { return platform::linear(stack_segment, 0x3FF0); }
-    objects::Heap& heap() { return heap_; }
-    store::Layer3& layer3() { return layer3_; }
-    platform::Memory& mem() { return pc.machine().memory(); }
-    platform::cpu::Cpu& cpu() { return pc.machine().cpu(); }
-
-    platform::Pc pc;
-    uint16_t host, save_segment, stack_segment, arena_segment;
-    IndexedArena arena;
-    Quiet streams;
-    Abort fatal;
-    memory::StoreError errors{streams, fatal};
-    memory::Blocks blocks{arena, streams, errors};
-    store::PcDosFiles dos_files{pc.dos()};
-    store::FilePrimitives files{dos_files, streams, fatal};
-    store::PcClock clock;
-    store::Store store{pc.machine().memory(), files, clock};
-    store::PidTable table{pc.machine().memory(), blocks, streams};
-    objects::ProgramStack stack;
-    store::Layer3 layer3_{pc.machine().memory(), blocks, table, store, errors, stack};
-    objects::SaveArea area;
-    objects::Heap heap_{pc.machine().memory(), blocks, table, store, layer3_, errors, streams};
-};
-
-template <typename System>
-void create(const fs::path& folder, const char* label) {
-    System p(folder, true);
+void create(const fs::path& folder) {
+    Program p(folder, true);
     constexpr uint32_t kObjects = 1'000'000;
     objects::PidFrame frame(p.cpu(), p.mem(), 1);
     auto t0 = std::chrono::steady_clock::now();
@@ -166,9 +98,9 @@ void create(const fs::path& folder, const char* label) {
     const double s = seconds_since(t0);
     const auto& c = p.layer3().counters();
     std::printf(
-        "create   %9.0f objects/s  (%s: %u objects of 20 bytes, %llu collections, %llu "
+        "create   %9.0f objects/s  (DOS arena: %u objects of 20 bytes, %llu collections, %llu "
         "stabilisations)\n",
-        kObjects / s, label, kObjects, (unsigned long long)c.collections,
+        kObjects / s, kObjects, (unsigned long long)c.collections,
         (unsigned long long)c.stabilisations);
     p.end();
 }
@@ -246,15 +178,14 @@ double sqlite_reads(const fs::path& folder, const std::vector<store::Pid>& pids,
     return pids.size() / s;
 }
 
-template <typename System>
-void faultin(const fs::path& folder, const char* label) {
+void faultin(const fs::path& folder) {
     constexpr uint32_t kObjects = 20000;
     constexpr uint16_t kSize = 40;
     std::vector<store::Pid> pids;
     std::vector<std::vector<uint8_t>> bytes;
     {
         // One program makes the objects as roots and ends: all in the store.
-        System p(folder, true);
+        Program p(folder, true);
         objects::PidFrame frame(p.cpu(), p.mem(), 1);
         for (uint32_t i = 0; i < kObjects; ++i) {
             p.heap().newobject(kSize, false, frame[0]);
@@ -271,7 +202,7 @@ void faultin(const fs::path& folder, const char* label) {
     uint64_t stabilisations;
     {
         // The next run over the same files reads every one back.
-        System p(folder, false);
+        Program p(folder, false);
         uint64_t sum = 0, want = 0;
         auto t0 = std::chrono::steady_clock::now();
         for (uint32_t i = 0; i < kObjects; ++i) {
@@ -288,16 +219,15 @@ void faultin(const fs::path& folder, const char* label) {
     }
     const double sqlite = sqlite_reads(folder, pids, bytes);
     std::printf(
-        "faultin  %9.0f objects/s  (%s: %u objects of %u bytes, %llu stabilisations on the way)\n",
-        rate, label, kObjects, kSize, (unsigned long long)stabilisations);
+        "faultin  %9.0f objects/s  (DOS arena: %u objects of %u bytes, %llu stabilisations on the way)\n",
+        rate, kObjects, kSize, (unsigned long long)stabilisations);
     std::printf("sqlite   %9.0f reads/s    (same objects by 16-byte key, WITHOUT ROWID)\n", sqlite);
     std::printf("ratio    %9.2f            (faultin rate / SQLite read rate)\n", rate / sqlite);
 }
 
 }  // namespace
 
-// With arguments, only the named parts run ("create", "scan", "faultin", or
-// one arena's half: "create-dos", "create-bare", "faultin-dos", "faultin-bare").
+// With arguments, only the named parts run ("create", "scan", "faultin").
 int main(int argc, char** argv) {
     const fs::path base = fs::temp_directory_path() / ("objects-bench-" + std::to_string(getpid()));
     auto wanted = [&](const char* part) {
@@ -306,12 +236,9 @@ int main(int argc, char** argv) {
             if (std::string(argv[i]) == part) return true;
         return false;
     };
-    if (wanted("create") || wanted("create-dos")) create<Program>(base / "create", "DOS arena");
-    if (wanted("create") || wanted("create-bare")) create<Bare>(base / "create-bare", "C++ arena");
+    if (wanted("create")) create(base / "create");
     if (wanted("scan")) scan(base / "scan");
-    if (wanted("faultin") || wanted("faultin-dos")) faultin<Program>(base / "faultin", "DOS arena");
-    if (wanted("faultin") || wanted("faultin-bare"))
-        faultin<Bare>(base / "faultin-bare", "C++ arena");
+    if (wanted("faultin")) faultin(base / "faultin");
     fs::remove_all(base);
     return 0;
 }
