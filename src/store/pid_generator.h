@@ -30,7 +30,12 @@ public:
     // taken as a signed number.
     void seedpids(uint32_t ticks) { serial_ = int32_t(int16_t(uint16_t(ticks))); }
 
-    Pid newpid(int32_t creation_time, const MachineId& machine);
+    // A new PID made at `now` (seconds since 1970). No two PIDs of one run
+    // are equal: the serial and the random part repeat after 65536 PIDs,
+    // so a second that has given 65536 PIDs already lends the next ones the
+    // following second as their creation time (the time never goes back
+    // either, should the clock do so).
+    Pid newpid(int32_t now, const MachineId& machine);
 
     int32_t serial_counter() const { return serial_; }
 
@@ -40,6 +45,10 @@ private:
     int32_t serial_ = 0;
     uint32_t seed_ = 0;          // S
     uint32_t previous_ = 98761;  // P
+    // The creation time of the last PID, and how many PIDs have had it
+    // before that one.
+    int64_t last_time_ = INT64_MIN;
+    uint32_t made_at_last_time_ = 0;
 };
 
 }  // namespace store

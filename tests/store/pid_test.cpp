@@ -2,6 +2,9 @@
 // generator.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+
 #include "store/calendar.h"
 #include "store/pid.h"
 #include "store/pid_generator.h"
@@ -112,6 +115,31 @@ TEST(PidGenerator, PidsOfOneSecondDiffer) {
     EXPECT_NE(a, b);
     EXPECT_NE(a.serial(), b.serial());
     EXPECT_NE(a.random_part(), b.random_part());
+}
+
+TEST(PidGenerator, NoPidRepeatsWithinARun) {
+    // A million PIDs at a rate no clock second can tell apart, then a clock
+    // that goes back: the generator's serial and random part alone repeat
+    // well inside that, so every PID must still be new.
+    PidGenerator g;
+    g.seedpids(0x1234);
+    std::set<std::array<uint8_t, 16>> seen;
+    int32_t latest = 0;
+    for (int i = 0; i < 1000000; ++i) {
+        const int32_t now = i < 900000 ? 5000 : 4000;
+        const Pid p = g.newpid(now, {1, 2, 3});
+        ASSERT_TRUE(seen.insert(p.bytes).second) << "PID " << i << " repeats an earlier one";
+        ASSERT_GE(p.creation_time(), latest) << i;
+        latest = p.creation_time();
+    }
+    EXPECT_EQ(latest, 5000 + 1000000 / 65536);  // one second lent per 65536 PIDs
+}
+
+TEST(PidGenerator, CreationTimeIsTheClocksWhileASecondGivesFewerThan65536) {
+    PidGenerator g;
+    g.seedpids(0);
+    for (int32_t t : {100, 100, 101, 250, 250, 251})
+        EXPECT_EQ(g.newpid(t, {}).creation_time(), t);
 }
 
 }  // namespace
