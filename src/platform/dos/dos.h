@@ -124,6 +124,10 @@ public:
     uint16_t take_return_code();
     // Nesting depth of exec(): 0 while no child runs.
     size_t running_children() const { return children_.size(); }
+    // Each running child holds host stack frames, so a program that keeps
+    // starting itself would overflow the host's stack long before the 640 KiB
+    // run out; past this depth exec refuses with error 8 (not enough memory).
+    static constexpr size_t kMaxNesting = 64;
 
     FarPtr get_vector(uint8_t n) const { return machine_.vector(n); }
     void set_vector(uint8_t n, FarPtr p) { machine_.set_vector(n, p); }

@@ -263,6 +263,7 @@ Result<uint16_t> Dos::run_child(const std::vector<uint8_t>& file, const std::str
                                 const Fcbs* fcbs) {
     using R = Result<uint16_t>;
     if (current_psp_ == 0) throw std::logic_error("exec without a current DOS process");
+    if (children_.size() >= kMaxNesting) return R::failure(kNotEnoughMemory);
     Result<ImagePlan> plan = plan_image(file);
     if (!plan.ok()) return R::failure(plan.error);
     Result<uint16_t> environment = build_environment(env, shown_path, mcb::kSystem);

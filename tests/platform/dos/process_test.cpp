@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "dos_fixture.h"
@@ -272,6 +273,31 @@ TEST_F(ProcessTest, HostProcessOwnsItsBlocks) {
     ASSERT_TRUE(a.ok());
     EXPECT_EQ(machine.memory().read16(uint16_t(a.segment - 1), mcb::kOwner), host_psp);
     EXPECT_EQ(machine.memory().read8(uint16_t(host_psp - 1), mcb::kName), 'T');  // "TESTHOST"
+}
+
+TEST_F(ProcessTest, ProgramThatStartsItselfStopsAtTheNestingLimit) {
+    // nest.com: cut its block to 20h paragraphs, far-call the hook, exec
+    // C:\NEST.COM, then end with the child's return code, or with the error
+    // code when the exec failed.
+    const std::string path =
+        program("nest.com", {0xBC, 0x00, 0x02, 0xB4, 0x4A, 0xBB, 0x20, 0x00, 0xCD, 0x21, 0x9A, 0x00, 0x10,
+                             0x00, 0xF0, 0x8C, 0x0E, 0x35, 0x01, 0xBA, 0x28, 0x01, 0xBB, 0x31, 0x01, 0xB8,
+                             0x00, 0x4B, 0xCD, 0x21, 0x72, 0x04, 0xB4, 0x4D, 0xCD, 0x21, 0xB4, 0x4C, 0xCD,
+                             0x21, 'N',  'E',  'S',  'T',  '.',  'C',  'O',  'M',  0x00, 0x00, 0x00, 0x3F,
+                             0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x0D});
+    size_t deepest = 0, calls = 0;
+    hook = [&] {
+        ++calls;
+        deepest = std::max(deepest, dos.running_children());
+    };
+    Result<uint16_t> r = dos.exec(path, "", {});
+    ASSERT_TRUE(r.ok()) << r.error;
+    // The innermost exec was refused with error 8, and every level passed it up.
+    EXPECT_EQ(r.value & 0xFF, kNotEnoughMemory);
+    EXPECT_EQ(deepest, Dos::kMaxNesting);
+    EXPECT_EQ(calls, Dos::kMaxNesting);
+    EXPECT_EQ(dos.running_children(), 0u);
+    EXPECT_EQ(dos.current_psp(), host_psp);
 }
 
 }  // namespace
