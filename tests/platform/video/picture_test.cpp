@@ -2,6 +2,7 @@
 // file and back, text screens with the font, and the terminal painter.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -21,6 +22,20 @@ void set_pixel(Vga& vga, int x, int y, uint8_t color) {
         uint8_t& b = vga.plane(p)[y * 80 + x / 8];
         b = uint8_t(((color >> p) & 1) ? (b | (0x80 >> (x & 7))) : (b & ~(0x80 >> (x & 7))));
     }
+}
+
+TEST(Picture, AFailedWriteLeavesTheNamedFileInPlace) {
+    // The snapshot's name comes from a setting; when writing fails, what the
+    // name stood for must still be there (here a link to a device on which
+    // every write fails).
+    const std::string link = ::testing::TempDir() + "full_" + std::to_string(getpid()) + ".png";
+    ASSERT_EQ(::symlink("/dev/full", link.c_str()), 0);
+    std::string error;
+    EXPECT_FALSE(write_png(link, Image(4, 4), &error));
+    EXPECT_FALSE(error.empty());
+    struct stat st;
+    EXPECT_EQ(::lstat(link.c_str(), &st), 0) << "the failed write removed " << link;
+    ::unlink(link.c_str());
 }
 
 TEST(Picture, Mode10hThroughPngShowsTheEgaPalettePixelByPixel) {
