@@ -20,12 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/runtime.h"
+#include "host/scratch_runtime.h"
 #include "objects/heap.h"
 #include "objects/object_system.h"
 #include "objects/pc_objects.h"
@@ -40,33 +40,12 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-platform::PcConfig config_for(const fs::path& folder, bool fresh) {
-    if (fresh) fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "7layer.sys", std::ios::binary)
-        << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
-           "OLDINDEX=oldindex\r\nMACHINEID=1 2 ff\r\n";
-    platform::PcConfig config;
-    config.drive_c = folder.string();
-    return config;
-}
-
 // A runtime with a registered "program": a stack of its own whose top
 // 16 bytes are the PID register.
 struct Program {
     // A fresh folder, or the store an earlier Program left there.
-    explicit Program(const fs::path& folder, bool fresh = true) {
-        const platform::PcConfig config = config_for(folder, fresh);
-        host::Invocation inv;
-        inv.arguments = {"objects-bench"};
-        inv.current_folder = folder;
-        rt = std::make_unique<host::Runtime>(config, inv);
-        rt->store().check();
-        rt->startup.heapinit();
-        rt->startup.clear_character_cache();
-        stack = rt->dos().allocate(0x0400).segment;  // 16 KiB
-        rt->machine().cpu().set(platform::cpu::SS, stack);
-        rt->machine().cpu().set(platform::cpu::SP, 0x3FE0);
+    explicit Program(const fs::path& folder, bool fresh = true)
+        : scratch(folder, "objects-bench", 0x0400, 0x3FE0, fresh) {  // 16 KiB of stack
         start();
     }
     void start() { rt->control().lifecycle.initialise({0x3FF0, stack}, {0x0000, stack}); }
@@ -77,8 +56,9 @@ struct Program {
     platform::Memory& mem() { return rt->machine().memory(); }
     platform::cpu::Cpu& cpu() { return rt->machine().cpu(); }
 
-    std::unique_ptr<host::Runtime> rt;
-    uint16_t stack = 0;
+    host::testing::ScratchRuntime scratch;
+    std::unique_ptr<host::Runtime>& rt = scratch.rt;
+    uint16_t& stack = scratch.stack;
 };
 
 void create(const fs::path& folder) {

@@ -14,13 +14,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/runtime.h"
+#include "host/scratch_runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -31,24 +31,7 @@ constexpr uint16_t kBlock = 0x3000;     // where each call's parameter block sta
 constexpr uint16_t kSlots = 0x3800;     // PIDs the bench keeps, below the PID register
 
 struct Bench {
-    explicit Bench(const fs::path& folder) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        std::ofstream(folder / "7layer.sys", std::ios::binary)
-            << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
-               "OLDINDEX=oldindex\r\nMACHINEID=1 2 ff\r\n";
-        platform::PcConfig config;
-        config.drive_c = folder.string();
-        host::Invocation inv;
-        inv.arguments = {"values-bench"};
-        inv.current_folder = folder;
-        rt = std::make_unique<host::Runtime>(config, inv);
-        rt->store().check();
-        rt->startup.heapinit();
-        rt->startup.clear_character_cache();
-        stack = rt->dos().allocate(0x0400).segment;  // 16 KiB
-        rt->machine().cpu().set(platform::cpu::SS, stack);
-        rt->machine().cpu().set(platform::cpu::SP, kBlock);
+    explicit Bench(const fs::path& folder) : scratch(folder, "values-bench", 0x0400, kBlock) {  // 16 KiB
         rt->control().lifecycle.initialise({kStackTop, stack}, {0x0000, stack});
     }
     ~Bench() { rt->control().lifecycle.terminate(); }
@@ -74,8 +57,9 @@ struct Bench {
         rt->objects().strings.mkstring(text.data(), slot(i), uint32_t(text.size()));
     }
 
-    std::unique_ptr<host::Runtime> rt;
-    uint16_t stack = 0;
+    host::testing::ScratchRuntime scratch;
+    std::unique_ptr<host::Runtime>& rt = scratch.rt;
+    uint16_t& stack = scratch.stack;
 };
 
 void append(std::vector<uint8_t>& b, std::initializer_list<uint16_t> words) {

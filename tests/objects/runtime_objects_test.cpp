@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "host/runtime.h"
+#include "host/scratch_runtime.h"
 #include "objects/pid_frame.h"
 #include "platform/dos/layout.h"
 
@@ -16,26 +16,6 @@ namespace fs = std::filesystem;
 
 class RuntimeObjects : public ::testing::Test {
 protected:
-    RuntimeObjects() {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        std::ofstream(folder_ / "7layer.sys", std::ios::binary)
-            << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
-               "OLDINDEX=oldindex\r\nMACHINEID=1 2 ff\r\n";
-        platform::PcConfig config;
-        config.drive_c = folder_.string();
-        host::Invocation inv;
-        inv.arguments = {"brindle"};
-        inv.current_folder = folder_;
-        rt = std::make_unique<host::Runtime>(config, inv);
-        rt->store().check();
-        rt->startup.heapinit();
-        rt->startup.clear_character_cache();
-        // A stack for the "program": its PID register at the top.
-        stack_seg = rt->dos().allocate(0x1000).segment;
-        rt->machine().cpu().set(platform::cpu::SS, stack_seg);
-        rt->machine().cpu().set(platform::cpu::SP, 0xFFE0);
-    }
     ~RuntimeObjects() override { fs::remove_all(folder_); }
 
     void start_program() {
@@ -48,8 +28,10 @@ protected:
 
     fs::path folder_ = fs::current_path() / "objects-scratch" /
                        ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::unique_ptr<host::Runtime> rt;
-    uint16_t stack_seg = 0;
+    // A stack for the "program": its PID register at the top.
+    host::testing::ScratchRuntime scratch_{folder_, "brindle", 0x1000, 0xFFE0};
+    std::unique_ptr<host::Runtime>& rt = scratch_.rt;
+    uint16_t& stack_seg = scratch_.stack;
 };
 
 TEST_F(RuntimeObjects, SaveAreaIsABlockOfTheHostProcess) {
