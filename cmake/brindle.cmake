@@ -38,3 +38,19 @@ function(brindle_tests name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# brindle_nasm(SOURCE OUTPUT): assembles an 8086 program with nasm into a
+# flat binary, in 8086 mode and with the test programs' include files
+# (tests/programs/include), rebuilt when any of those files changes.
+find_program(NASM nasm REQUIRED)
+file(GLOB BRINDLE_ASM_INCLUDES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/programs/include/*.inc")
+function(brindle_nasm src out)
+  set(inc "${PROJECT_SOURCE_DIR}/tests/programs/include")
+  get_filename_component(out_dir ${out} DIRECTORY)
+  get_filename_component(stem ${src} NAME_WE)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${out_dir}"
+    COMMAND ${NASM} -f bin -p "${inc}/cpu8086.inc" -i "${inc}/" -o ${out} ${src}
+    DEPENDS ${src} ${BRINDLE_ASM_INCLUDES}
+    COMMENT "nasm ${stem}")
+endfunction()
