@@ -2,7 +2,7 @@
 
 namespace platform {
 
-Machine::Machine() : cpu_(memory_, ports_, host_calls_) {
+Machine::Machine(cpu::Core core) : cpu_(memory_, ports_, host_calls_, core) {
     return_trap_ = add_stub(kCallFarReturn.seg, kCallFarReturn.off, "call_far return",
                             [this] { cpu_.request_stop(); }, StubReturn::Far);
 }

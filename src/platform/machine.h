@@ -26,7 +26,7 @@ constexpr FarPtr kCallFarReturn{0xFF00, 0xF000};
 
 class Machine {
 public:
-    Machine();
+    explicit Machine(cpu::Core core = cpu::Core::Translating);
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 

@@ -17,6 +17,16 @@ PcConfig PcConfig::from_environment() {
                                         kib + "\"");
         config.memory_kib = unsigned(value);
     }
+    if (const char* core = std::getenv("BRINDLE_CPU"); core != nullptr && *core != '\0') {
+        const std::string name = core;
+        if (name == "translating")
+            config.cpu = cpu::Core::Translating;
+        else if (name == "interpreter")
+            config.cpu = cpu::Core::Interpreter;
+        else
+            throw std::invalid_argument("BRINDLE_CPU must be \"translating\" or \"interpreter\", not \"" +
+                                        name + "\"");
+    }
     return config;
 }
 
@@ -42,7 +52,10 @@ bios::BiosSettings bios_settings(const PcConfig& config) {
 // The BIOS takes its vectors after the DOS has set its own, and the DOS
 // console is the BIOS's keyboard and screen.
 Pc::Pc(const PcConfig& config)
-    : config_(config), bios_(machine_, bios_settings(config)), dos_(machine_, dos_config(config)) {
+    : config_(config),
+      machine_(config.cpu),
+      bios_(machine_, bios_settings(config)),
+      dos_(machine_, dos_config(config)) {
     bios_.install();
     dos_.set_console(&bios_.console_input(), &bios_.console_output());
 }

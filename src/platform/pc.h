@@ -18,6 +18,9 @@ struct PcConfig {
     std::string drive_c;
     // Conventional memory in KiB (BRINDLE_MEMORY_KIB), 64 to 640.
     unsigned memory_kib = 640;
+    // The CPU core (BRINDLE_CPU: "translating", the default, or
+    // "interpreter", the reference core).
+    cpu::Core cpu = cpu::Core::Translating;
 
     // The settings from the BRINDLE_... environment variables; throws
     // std::invalid_argument with a readable message for a bad value.

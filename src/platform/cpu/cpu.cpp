@@ -3,11 +3,21 @@
 #include "platform/cpu/cpu.h"
 
 #include "platform/cpu/alu.h"
+#include "platform/cpu/translator.h"
 
 namespace platform::cpu {
 
-Cpu::Cpu(Memory& memory, PortBus& ports, HostCalls& host_calls)
-    : memory_(memory), ports_(ports), host_calls_(host_calls) {}
+Cpu::Cpu(Memory& memory, PortBus& ports, HostCalls& host_calls, Core core)
+    : memory_(memory), ports_(ports), host_calls_(host_calls) {
+    if (core == Core::Translating && Translator::host_supported()) {
+        translator_ = std::make_unique<Translator>(*this);
+        if (!translator_->usable()) translator_.reset();
+    }
+}
+
+Cpu::~Cpu() = default;
+
+Core Cpu::core() const { return translator_ ? Core::Translating : Core::Interpreter; }
 
 uint16_t Cpu::flags() const {
     uint16_t f = uint16_t(control_ | kFlagsFixedOn | cf_ | af_ | (of_ << 11));
@@ -18,16 +28,24 @@ uint16_t Cpu::flags() const {
 }
 
 void Cpu::set_flags(uint16_t v) {
-    cf_ = v & CF;
-    of_ = (v >> 11) & 1;
-    af_ = v & AF;
-    parity_byte_ = (v & PF) ? 0 : 1;
-    const bool z = v & ZF;
-    const bool s = v & SF;
-    result_ = z ? (s ? 0x80000000u : 0u) : (s ? 0xFFFFFFFFu : 1u);
+    load_flag_image(v);
     control_ = uint16_t(v & (TF | IF | DF));
     // The run loop looks at TF only while attention_ is raised.
     if (v & TF) attention_ = true;
+}
+
+constexpr uint16_t kArithmeticFlags = CF | PF | AF | ZF | SF | OF;
+
+uint64_t Cpu::flag_image() const { return flags() & kArithmeticFlags; }
+
+void Cpu::load_flag_image(uint64_t image) {
+    cf_ = image & CF;
+    of_ = (image >> 11) & 1;
+    af_ = image & AF;
+    parity_byte_ = (image & PF) ? 0 : 1;
+    const bool z = image & ZF;
+    const bool s = image & SF;
+    result_ = z ? (s ? 0x80000000u : 0u) : (s ? 0xFFFFFFFFu : 1u);
 }
 
 void Cpu::push16(uint16_t v) { push(v); }
@@ -44,14 +62,19 @@ void Cpu::interrupt(uint8_t n) {
     entered_interrupt_ = true;
 }
 
-void Cpu::step() { execute(1); }
+void Cpu::step() {
+    if (translator_)
+        translator_->run(1);
+    else
+        execute(1);
+}
 
 StopReason Cpu::run(uint64_t max_instructions) {
     halted_ = false;
     attention_ = stop_requested_;
     uint64_t left = max_instructions;
     while (left != 0) {
-        left = execute(left);
+        left = translator_ ? translator_->run(left) : execute(left);
         // A run nested in a host routine returns to an outer loop that
         // relies on attention_ being raised while TF is set.
         if (stop_requested_) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/host_calls.h"
 #include "platform/memory.h"
@@ -40,9 +41,25 @@ constexpr uint16_t kFlagsDefined = 0x0FD5;
 // Why run() came back.
 enum class StopReason : uint8_t { Requested, Halted, Budget };
 
+// Which core runs the instructions: the translating core (runs of 8086
+// instructions compiled once into host machine code, translator.h) or the
+// interpreter, the reference that decodes every instruction afresh. Both
+// give the same results; the translator falls back to the interpreter for
+// whatever it does not compile, and on hosts where it cannot run.
+enum class Core : uint8_t { Translating, Interpreter };
+
+class Translator;
+
 class Cpu {
 public:
-    Cpu(Memory& memory, PortBus& ports, HostCalls& host_calls);
+    Cpu(Memory& memory, PortBus& ports, HostCalls& host_calls, Core core = Core::Translating);
+    ~Cpu();
+    Cpu(const Cpu&) = delete;
+    Cpu& operator=(const Cpu&) = delete;
+
+    // The core asked for at construction; Translating reads Interpreter on
+    // a host where translated code cannot run.
+    Core core() const;
 
     // Registers. Everything lives in the object between instructions, so
     // host routines may read and change any of it.
@@ -113,6 +130,9 @@ public:
     PortBus& ports() { return ports_; }
 
 private:
+    friend class Translator;
+    friend class BlockCompiler;
+
     // A decoded ModRM byte; for memory operands seg:off is the address.
     // It is one 64-bit value (byte, segment, offset) so that the compiler
     // keeps it in a machine register instead of building it in memory.
@@ -229,6 +249,31 @@ private:
     bool stop_requested_ = false;
     bool halted_ = false;
     uint64_t instructions_ = 0;
+
+    // What translated code reads and writes beside the registers, through
+    // its pointer to this object (translator.h has the protocol).
+    struct TranslatedState {
+        // The arithmetic flags as the host's flag register has them (CF PF
+        // AF ZF SF OF sit at the same bits as in the 8086 flag word); the
+        // flag parts above are out of date while translated code runs.
+        uint64_t flag_image = 0;
+        // Instructions the translated code may still run.
+        uint64_t budget = 0;
+        // Where the last exit to a known place jumped from, for linking.
+        uint8_t* link_site = nullptr;
+        // The block that left through a side exit, as its cache key.
+        uint32_t exit_block = 0;
+        // instructions_ = base_count + start_budget - budget (plus the
+        // instructions a block has not run yet) while translated code runs.
+        uint64_t base_count = 0;
+        uint64_t start_budget = 0;
+    };
+    TranslatedState translated_;
+    // The flag parts from an image of the host's arithmetic flags, and back.
+    void load_flag_image(uint64_t image);
+    uint64_t flag_image() const;
+
+    std::unique_ptr<Translator> translator_;  // null for the interpreter
 };
 
 }  // namespace platform::cpu
