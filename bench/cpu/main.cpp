@@ -1,33 +1,58 @@
-// cpu-bench: millions of 8086 instructions per second on the sieve, and the
-// cost of one host call round trip (far call into a stub, a host routine
-// that does nothing, far return), in nanoseconds.
+// cpu-bench [--no-peer]: millions of 8086 instructions per second of both
+// CPU cores, and of the peer emulator (peer.h) on the same programs in the
+// same run; and the cost of one host call round trip (far call into a
+// stub, a host routine that does nothing, far return) on both cores.
+//
+// The workloads are DOS programs run on a whole emulated PC: the
+// hand-written sieve and C kernels built with bcc -Md (kernels/*.c). Each
+// runs three times on each core and the fastest run counts; the peer's
+// figure is its fastest run under any of its cycle settings. The
+// instruction count is our cores' (both must agree, and so must the
+// programs' return codes), so the peer's figure is in the same
+// instructions.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "peer.h"
+#include "platform/pc.h"
 
 namespace {
 
 using platform::Machine;
 using namespace platform::cpu;
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 constexpr uint16_t kCode = 0x1000;
 constexpr uint16_t kData = 0x2000;
 constexpr uint16_t kStubSeg = 0x3000;
 constexpr uint16_t kStack = 0x4000;
 
-std::vector<uint8_t> read_program(const std::string& stem) {
-    const std::string path = std::string(CPU_BENCH_PROGRAMS) + "/" + stem + ".bin";
+const char* core_name(Core core) { return core == Core::Translating ? "translating" : "interpreter"; }
+
+std::string program_path(const std::string& name) { return std::string(CPU_BENCH_PROGRAMS) + "/" + name; }
+
+std::vector<uint8_t> read_program(const std::string& name) {
+    const std::string path = program_path(name);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// ---------------------------------------------------------------- bare machine
 
 void load(Machine& m, const std::vector<uint8_t>& program) {
     m.memory().write_block(platform::linear(kCode, 0), program.data(), program.size());
@@ -37,13 +62,9 @@ void load(Machine& m, const std::vector<uint8_t>& program) {
     m.cpu().set(SP, 0xFFFE);
 }
 
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void sieve() {
-    Machine m;
-    load(m, read_program("sieve"));
+void bare_sieve(Core core) {
+    Machine m(core);
+    load(m, read_program("sieve.bin"));
     constexpr uint16_t kRounds = 2000;
     m.cpu().set(BP, kRounds);
     m.cpu().set_ip(0);
@@ -53,11 +74,10 @@ void sieve() {
     const double elapsed = seconds_since(start);
     const uint64_t executed = m.cpu().instructions() - before;
     if (why != StopReason::Halted || m.cpu().dx() != 1899)
-        throw std::runtime_error("the sieve went wrong: " + std::to_string(m.cpu().dx()) +
-                                 " primes");
-    std::printf("sieve: %.1f million instructions per second (%llu instructions, %.3f s)\n",
-                double(executed) / elapsed / 1e6, static_cast<unsigned long long>(executed),
-                elapsed);
+        throw std::runtime_error("the sieve went wrong: " + std::to_string(m.cpu().dx()) + " primes");
+    std::printf("bare sieve, %s: %.1f million instructions per second (%llu instructions, %.3f s)\n",
+                core_name(core), double(executed) / elapsed / 1e6,
+                static_cast<unsigned long long>(executed), elapsed);
 }
 
 double loop_seconds(Machine& m, uint16_t ip, uint16_t count) {
@@ -68,9 +88,9 @@ double loop_seconds(Machine& m, uint16_t ip, uint16_t count) {
     return seconds_since(start);
 }
 
-void host_call_round_trip() {
-    Machine m;
-    load(m, read_program("host_call"));
+void host_call_round_trip(Core core) {
+    Machine m(core);
+    load(m, read_program("host_call.bin"));
     m.add_stub(kStubSeg, 0, "nothing", [] {}, platform::StubReturn::Far);
     constexpr int kPasses = 200;
     constexpr uint16_t kCount = 50000;
@@ -80,17 +100,128 @@ void host_call_round_trip() {
         without += loop_seconds(m, 0x100, kCount);
     }
     const double n = double(kPasses) * kCount;
-    std::printf("host call round trip: %.1f ns (loop of %.0f calls %.1f ns an iteration, "
+    std::printf("host call round trip, %s: %.1f ns (loop of %.0f calls %.1f ns an iteration, "
                 "empty loop %.1f ns)\n",
-                (with_calls - without) / n * 1e9, n, with_calls / n * 1e9, without / n * 1e9);
+                core_name(core), (with_calls - without) / n * 1e9, n, with_calls / n * 1e9,
+                without / n * 1e9);
+}
+
+// ---------------------------------------------------------------- DOS programs
+
+struct Workload {
+    const char* name;
+    const char* file;  // in the benchmark's build folder
+    int return_code;   // what a correct run returns
+};
+
+// The hand-written sieve and the C kernels. Programs built by the Brindle
+// compiler join this list as they come (a .COM or .EXE file built with the
+// benchmark and its return code); they then appear in the table, with the
+// peer, like the others.
+const Workload kWorkloads[] = {
+    {"sieve (assembly)", "sieve_dos.com", 107},
+    {"sieve.c", "kernels/sieve.com", 107},
+    {"records.c", "kernels/records.com", -1},
+    {"sort.c", "kernels/sort.com", -1},
+    {"longs.c", "kernels/longs.com", -1},
+    {"fib.c", "kernels/fib.com", -1},
+};
+
+struct OurRun {
+    double seconds;
+    uint64_t instructions;
+    int return_code;
+};
+
+OurRun run_ours(const std::string& path, Core core) {
+    platform::PcConfig config;
+    config.cpu = core;
+    config.drive_c = fs::path(path).parent_path().string();
+    platform::Pc pc(config);
+    pc.dos().create_host_process({}, "CPU-BENCH");
+    const uint64_t before = pc.machine().cpu().instructions();
+    const auto start = Clock::now();
+    const platform::dos::Result<uint16_t> r = pc.dos().exec(path, "", {});
+    const double elapsed = seconds_since(start);
+    if (!r.ok()) throw std::runtime_error(path + ": DOS error " + std::to_string(r.error));
+    return {elapsed, pc.machine().cpu().instructions() - before, r.value & 0xFF};
+}
+
+OurRun best_of(const std::string& path, Core core, int runs) {
+    OurRun best = run_ours(path, core);
+    for (int i = 1; i < runs; ++i) {
+        const OurRun r = run_ours(path, core);
+        if (r.instructions != best.instructions || r.return_code != best.return_code)
+            throw std::runtime_error(path + ": runs differ");
+        if (r.seconds < best.seconds) best = r;
+    }
+    return best;
+}
+
+void workloads(bool with_peer) {
+    cpu_bench::Peer peer;
+    if (with_peer && !peer.available())
+        std::printf("dosbox not found (Debian package dosbox): the peer's figures are skipped\n");
+    with_peer = with_peer && peer.available();
+    std::printf("\n%-18s %13s %12s %12s %12s %9s %9s\n", "program", "instructions", "interpreter",
+                "translating", "peer", "tr/int", "tr/peer");
+    std::printf("%-18s %13s %12s %12s %12s\n", "", "", "(MIPS)", "(MIPS)", "(MIPS)");
+    double log_int = 0, log_peer = 0;
+    int n_int = 0, n_peer = 0;
+    for (const Workload& w : kWorkloads) {
+        const std::string path = program_path(w.file);
+        if (!fs::exists(path)) {
+            std::printf("%-18s skipped: %s was not built (bcc not installed?)\n", w.name, w.file);
+            continue;
+        }
+        const OurRun interp = best_of(path, Core::Interpreter, 3);
+        const OurRun trans = best_of(path, Core::Translating, 3);
+        if (interp.instructions != trans.instructions || interp.return_code != trans.return_code)
+            throw std::runtime_error(std::string(w.name) + ": the cores disagree (" +
+                                     std::to_string(interp.instructions) + " instructions, return code " +
+                                     std::to_string(interp.return_code) + " against " +
+                                     std::to_string(trans.instructions) + ", " +
+                                     std::to_string(trans.return_code) + ")");
+        if (w.return_code >= 0 && trans.return_code != w.return_code)
+            throw std::runtime_error(std::string(w.name) + ": return code " +
+                                     std::to_string(trans.return_code) + ", expected " +
+                                     std::to_string(w.return_code));
+        const double mi = double(trans.instructions) / 1e6;
+        const double int_mips = mi / interp.seconds, tr_mips = mi / trans.seconds;
+        std::optional<double> peer_seconds;
+        if (with_peer)
+            for (const std::string& setting : peer.settings())
+                if (auto t = peer.seconds(path, setting, 2); t && *t > 0 && (!peer_seconds || *t < *peer_seconds))
+                    peer_seconds = t;
+        log_int += std::log(tr_mips / int_mips);
+        ++n_int;
+        char peer_text[32] = "-", ratio_text[32] = "-";
+        if (peer_seconds) {
+            const double peer_mips = mi / *peer_seconds;
+            std::snprintf(peer_text, sizeof peer_text, "%.1f", peer_mips);
+            std::snprintf(ratio_text, sizeof ratio_text, "%.2f", tr_mips / peer_mips);
+            log_peer += std::log(tr_mips / peer_mips);
+            ++n_peer;
+        }
+        std::printf("%-18s %13llu %12.1f %12.1f %12s %9.2f %9s\n", w.name,
+                    static_cast<unsigned long long>(trans.instructions), int_mips, tr_mips, peer_text,
+                    tr_mips / int_mips, ratio_text);
+        std::fflush(stdout);
+    }
+    if (n_int > 0)
+        std::printf("geometric mean: translating/interpreter %.2f", std::exp(log_int / n_int));
+    if (n_peer > 0) std::printf(", translating/peer %.2f", std::exp(log_peer / n_peer));
+    if (n_int > 0) std::printf("\n");
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool with_peer = !(argc > 1 && std::strcmp(argv[1], "--no-peer") == 0);
     try {
-        sieve();
-        host_call_round_trip();
+        for (Core core : {Core::Interpreter, Core::Translating}) bare_sieve(core);
+        for (Core core : {Core::Interpreter, Core::Translating}) host_call_round_trip(core);
+        workloads(with_peer);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cpu-bench: %s\n", e.what());
         return 1;
