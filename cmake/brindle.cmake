@@ -37,6 +37,18 @@ function(brindle_tests name)
     add_dependencies(${name} test_programs)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # The test programs named in BRINDLE_TESTS_ON_BOTH_CORES run 8086 programs
+  # through the brindle and brindle-pc binaries: their tests are registered
+  # once more, as NAME.interpreter with the label "interpreter", with
+  # BRINDLE_CPU=interpreter, so those programs run on the reference core too.
+  # They run in a folder of their own, where their scratch folders do not
+  # meet those of the first registration.
+  if(name IN_LIST BRINDLE_TESTS_ON_BOTH_CORES)
+    set(work "${CMAKE_CURRENT_BINARY_DIR}/on-interpreter")
+    file(MAKE_DIRECTORY "${work}")
+    gtest_discover_tests(${name} TEST_SUFFIX ".interpreter" DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY "${work}"
+      PROPERTIES TIMEOUT 300 ENVIRONMENT BRINDLE_CPU=interpreter LABELS interpreter)
+  endif()
 endfunction()
 
 # brindle_nasm(SOURCE OUTPUT): assembles an 8086 program with nasm into a

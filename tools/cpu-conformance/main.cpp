@@ -1,4 +1,4 @@
-// cpu-conformance FOLDER [--known-failures LIST]
+// cpu-conformance FOLDER [--known-failures LIST] [--core interpreter|translating]
 //
 // Runs every test of every opcode file in FOLDER (gzip JSON files and
 // metadata.json), prints each failing test with its file, name and first
@@ -6,7 +6,8 @@
 // when nothing failed. With --known-failures, failures in the opcode files
 // that LIST names (one file stem a line, '#' starts a comment) are still
 // printed and counted, but do not make the status fail; a listed file that
-// passes completely does, so the list can only shrink.
+// passes completely does, so the list can only shrink. --core names the CPU
+// core under test (the translating core by default).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -70,17 +71,27 @@ void run_file(conformance::TestBench& bench, const conformance::Metadata& meta,
 int main(int argc, char** argv) {
     std::string folder;
     std::string known_path;
+    platform::cpu::Core core = platform::cpu::Core::Translating;
+    bool usage_error = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--known-failures" && i + 1 < argc)
             known_path = argv[++i];
+        else if (arg == "--core" && i + 1 < argc) {
+            const std::string name = argv[++i];
+            if (name == "interpreter")
+                core = platform::cpu::Core::Interpreter;
+            else if (name != "translating")
+                usage_error = true;
+        }
         else if (folder.empty())
             folder = arg;
         else
             folder.clear(), i = argc;
     }
-    if (folder.empty()) {
-        std::fprintf(stderr, "usage: cpu-conformance FOLDER [--known-failures LIST]\n");
+    if (folder.empty() || usage_error) {
+        std::fprintf(stderr,
+                     "usage: cpu-conformance FOLDER [--known-failures LIST] [--core interpreter|translating]\n");
         return 2;
     }
     try {
@@ -102,7 +113,7 @@ int main(int argc, char** argv) {
         std::vector<std::thread> threads;
         for (unsigned w = 0; w < workers; ++w)
             threads.emplace_back([&] {
-                conformance::TestBench bench;
+                conformance::TestBench bench(core);
                 for (size_t i; (i = next.fetch_add(1)) < files.size();)
                     run_file(bench, meta, files[i], results[i]);
             });

@@ -47,8 +47,8 @@ std::string hex(unsigned v, int digits) {
 
 }  // namespace
 
-TestBench::TestBench()
-    : memory_(std::make_unique<Memory>()), cpu_(*memory_, ports_, host_calls_) {}
+TestBench::TestBench(Core core)
+    : memory_(std::make_unique<Memory>()), cpu_(*memory_, ports_, host_calls_, core) {}
 
 void TestBench::load(const nlohmann::json& initial) {
     for (const RegisterName& r : kRegisters) r.set(cpu_, initial.at("regs").at(r.name).get<uint16_t>());

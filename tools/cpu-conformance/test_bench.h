@@ -17,7 +17,7 @@ namespace conformance {
 
 class TestBench {
 public:
-    TestBench();
+    explicit TestBench(platform::cpu::Core core);
 
     // Runs one test; returns an empty string when it passes, otherwise a
     // description of the first difference. Only the flags in flags_mask

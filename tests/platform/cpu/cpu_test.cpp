@@ -11,19 +11,23 @@ namespace platform::cpu {
 namespace {
 
 using testing::CpuFixture;
+using CpuFlags = testing::CoreTest;
+using CpuHostCall = testing::CoreTest;
+using CpuRun = testing::CoreTest;
+using CpuTrap = testing::CoreTest;
 using testing::kCodeSeg;
 using testing::kStackSeg;
 
-TEST(CpuFlags, EveryFlagWordReadsBackAsThe8086HasIt) {
-    CpuFixture f;
+TEST_P(CpuFlags, EveryFlagWordReadsBackAsThe8086HasIt) {
+    CpuFixture f(GetParam());
     for (uint32_t v = 0; v <= 0xFFFF; ++v) {
         f.cpu.set_flags(uint16_t(v));
         ASSERT_EQ(f.cpu.flags(), uint16_t((v & kFlagsDefined) | kFlagsFixedOn)) << std::hex << v;
     }
 }
 
-TEST(CpuFlags, PushfPopfAndLahfKeepTheFlags) {
-    CpuFixture f;
+TEST_P(CpuFlags, PushfPopfAndLahfKeepTheFlags) {
+    CpuFixture f(GetParam());
     // PUSHF; POP DX; PUSH BX; POPF; LAHF
     f.code({0x9C, 0x5A, 0x53, 0x9D, 0x9F});
     f.cpu.set_flags(CF | ZF | SF | OF);
@@ -34,8 +38,8 @@ TEST(CpuFlags, PushfPopfAndLahfKeepTheFlags) {
     EXPECT_EQ(f.cpu.ah(), 0xD7);  // LAHF: SF ZF AF PF CF and bit 1
 }
 
-TEST(CpuHostCall, CallsTheRoutineWithIpBehindItsFourBytes) {
-    CpuFixture f;
+TEST_P(CpuHostCall, CallsTheRoutineWithIpBehindItsFourBytes) {
+    CpuFixture f(GetParam());
     uint16_t seen_ip = 0;
     f.host_calls.add("zero", [] {});
     const uint16_t n = f.host_calls.add("probe", [&] {
@@ -48,8 +52,8 @@ TEST(CpuHostCall, CallsTheRoutineWithIpBehindItsFourBytes) {
     EXPECT_EQ(f.cpu.ax(), 0x1234);
 }
 
-TEST(CpuHostCall, RoutineMayMoveCsIpAndStopTheRun) {
-    CpuFixture f;
+TEST_P(CpuHostCall, RoutineMayMoveCsIpAndStopTheRun) {
+    CpuFixture f(GetParam());
     const uint16_t n = f.host_calls.add("jump", [&] {
         f.cpu.set(CS, 0x2000);
         f.cpu.set_ip(0x10);
@@ -61,10 +65,10 @@ TEST(CpuHostCall, RoutineMayMoveCsIpAndStopTheRun) {
     EXPECT_EQ(f.cpu.ip(), 0x10);
 }
 
-TEST(CpuHostCall, OtherFeForms) {
+TEST_P(CpuHostCall, OtherFeForms) {
     // FE 3F is reg field 7 too, but not the host-call ModRM byte: it must
     // not call anything. FE 07 is INC BYTE [BX].
-    CpuFixture f;
+    CpuFixture f(GetParam());
     bool called = false;
     f.host_calls.add("never", [&] { called = true; });
     f.code({0xFE, 0x3F, 0xFE, 0x07, 0xF4});
@@ -77,8 +81,8 @@ TEST(CpuHostCall, OtherFeForms) {
     EXPECT_EQ(f.cpu.ip(), 5);
 }
 
-TEST(CpuHostCall, ExceptionLeavesAStateThatRunsOn) {
-    CpuFixture f;
+TEST_P(CpuHostCall, ExceptionLeavesAStateThatRunsOn) {
+    CpuFixture f(GetParam());
     const uint16_t n = f.host_calls.add("throws", [] { throw std::runtime_error("ended"); });
     f.code({0xFE, 0x38, uint8_t(n), uint8_t(n >> 8)});
     f.code({0x26, 0xA0, 0x00, 0x00, 0xF4}, 0x20);  // MOV AL, ES:[0]; HLT
@@ -92,8 +96,8 @@ TEST(CpuHostCall, ExceptionLeavesAStateThatRunsOn) {
     EXPECT_EQ(f.cpu.al(), 0x99);
 }
 
-TEST(CpuRun, HaltBudgetAndResume) {
-    CpuFixture f;
+TEST_P(CpuRun, HaltBudgetAndResume) {
+    CpuFixture f(GetParam());
     f.code({0x40, 0xF4, 0x40, 0xEB, 0xFE});  // INC AX; HLT; INC AX; JMP $
     EXPECT_EQ(f.cpu.run(), StopReason::Halted);
     EXPECT_TRUE(f.cpu.halted());
@@ -103,8 +107,8 @@ TEST(CpuRun, HaltBudgetAndResume) {
     EXPECT_EQ(f.cpu.instructions(), 102u);
 }
 
-TEST(CpuRun, EachRunConsumesOneStopRequest) {
-    CpuFixture f;
+TEST_P(CpuRun, EachRunConsumesOneStopRequest) {
+    CpuFixture f(GetParam());
     f.code({0x40, 0x40, 0x40, 0xF4});
     f.cpu.request_stop();
     EXPECT_EQ(f.cpu.run(), StopReason::Requested);  // after one instruction
@@ -113,8 +117,8 @@ TEST(CpuRun, EachRunConsumesOneStopRequest) {
     EXPECT_EQ(f.cpu.ax(), 3);
 }
 
-TEST(CpuTrap, SingleStepTrapFollowsTheInstructionAfterTfIsSet) {
-    CpuFixture f;
+TEST_P(CpuTrap, SingleStepTrapFollowsTheInstructionAfterTfIsSet) {
+    CpuFixture f(GetParam());
     // Vector 1 -> 2000:0000, where HLT waits.
     f.poke(0, 4, {0x00, 0x00, 0x00, 0x20});
     f.poke(0x2000, 0, {0xF4});
@@ -132,8 +136,8 @@ TEST(CpuTrap, SingleStepTrapFollowsTheInstructionAfterTfIsSet) {
     EXPECT_TRUE(f.memory->read16(kStackSeg, uint16_t(sp + 4)) & TF);
 }
 
-TEST(CpuTrap, IretBackIntoTrappedCodeStepsAgain) {
-    CpuFixture f;
+TEST_P(CpuTrap, IretBackIntoTrappedCodeStepsAgain) {
+    CpuFixture f(GetParam());
     // Vector 1 -> 2000:0000: INC CX; IRET. The program: POPF (TF on), then
     // three INC BX and HLT; every instruction after POPF is trapped once.
     f.poke(0, 4, {0x00, 0x00, 0x00, 0x20});
@@ -144,6 +148,11 @@ TEST(CpuTrap, IretBackIntoTrappedCodeStepsAgain) {
     EXPECT_EQ(f.cpu.bx(), 3);
     EXPECT_EQ(f.cpu.cx(), 3);  // a trap after each INC BX; HLT ends the run first
 }
+
+CPU_TESTS_ON_BOTH_CORES(CpuFlags);
+CPU_TESTS_ON_BOTH_CORES(CpuHostCall);
+CPU_TESTS_ON_BOTH_CORES(CpuRun);
+CPU_TESTS_ON_BOTH_CORES(CpuTrap);
 
 }  // namespace
 }  // namespace platform::cpu

@@ -12,6 +12,7 @@ namespace platform::cpu {
 namespace {
 
 using testing::CpuFixture;
+using CpuFetch = testing::CoreTest;
 using testing::kCodeSeg;
 
 // A device window that serves fixed bytes and records every address read.
@@ -29,7 +30,7 @@ private:
     uint8_t fill_;
 };
 
-TEST(CpuFetch, InstructionsWrapAtTheCodeSegmentsEnd) {
+TEST_P(CpuFetch, InstructionsWrapAtTheCodeSegmentsEnd) {
     // Each case's code runs from `ip` across FFFFh into the bytes at 0000h,
     // where it ends with INC BX; HLT.
     struct Case {
@@ -52,7 +53,7 @@ TEST(CpuFetch, InstructionsWrapAtTheCodeSegmentsEnd) {
          {0xC7, 0x06, 0x00, 0x01, 0x78, 0x56}, {0x8B, 0x0E, 0x00, 0x01, 0x43, 0xF4}, 0, 0x5678, 6},
     };
     for (const Case& c : cases) {
-        CpuFixture f;
+        CpuFixture f(GetParam());
         uint16_t off = c.ip;
         for (uint8_t b : c.high) f.poke(kCodeSeg, off++, {b});
         for (size_t i = 0; i < c.low.size(); ++i) f.poke(kCodeSeg, uint16_t(i), {c.low[i]});
@@ -65,11 +66,11 @@ TEST(CpuFetch, InstructionsWrapAtTheCodeSegmentsEnd) {
     }
 }
 
-TEST(CpuFetch, CodeBelowADeviceWindowReadsOnlyItsOwnBytes) {
+TEST_P(CpuFetch, CodeBelowADeviceWindowReadsOnlyItsOwnBytes) {
     // The window starts at 1000:0010h. INC AX at 0006h..000Eh and HLT at
     // 000Fh: no byte of the device may be read. Then MOV AX, imm16 at
     // 000Eh, whose high immediate byte is the device's first byte.
-    CpuFixture f;
+    CpuFixture f(GetParam());
     RecordingDevice device(0xC3);
     f.memory->map_device(linear(kCodeSeg, 0x10), linear(kCodeSeg, 0x20), &device);
     for (uint16_t off = 6; off < 0x0F; ++off) f.poke(kCodeSeg, off, {0x40});
@@ -87,14 +88,16 @@ TEST(CpuFetch, CodeBelowADeviceWindowReadsOnlyItsOwnBytes) {
     EXPECT_EQ(device.reads, std::vector<uint32_t>{linear(kCodeSeg, 0x10)});
 }
 
-TEST(CpuFetch, AnInstructionMayRewriteTheNextOne) {
+TEST_P(CpuFetch, AnInstructionMayRewriteTheNextOne) {
     // MOV BYTE CS:[0007h], 05h turns the following MOV AL, 01h into MOV
     // AL, 05h just before it runs.
-    CpuFixture f;
+    CpuFixture f(GetParam());
     f.code({0x2E, 0xC6, 0x06, 0x07, 0x00, 0x05, 0xB0, 0x01, 0xF4});
     EXPECT_EQ(f.cpu.run(10), StopReason::Halted);
     EXPECT_EQ(f.cpu.al(), 0x05);
 }
+
+CPU_TESTS_ON_BOTH_CORES(CpuFetch);
 
 }  // namespace
 }  // namespace platform::cpu

@@ -12,6 +12,7 @@ namespace platform::cpu {
 namespace {
 
 using testing::CpuFixture;
+using Movs = testing::CoreTest;
 using testing::kCodeSeg;
 
 constexpr uint16_t kSrcSeg = 0x2000;
@@ -84,10 +85,10 @@ const MovsCase kCases[] = {
      0xFFFC, 0xFFFE, 0},
 };
 
-TEST(Movs, TableOfCases) {
+TEST_P(Movs, TableOfCases) {
     for (const MovsCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        CpuFixture f;
+        CpuFixture f(GetParam());
         for (size_t i = 0; i < c.code.size(); ++i) f.memory->write8(kCodeSeg, uint16_t(i), c.code[i]);
         for (const Bytes& b : c.before)
             for (size_t i = 0; i < b.bytes.size(); ++i)
@@ -112,6 +113,8 @@ TEST(Movs, TableOfCases) {
         EXPECT_EQ(f.cpu.instructions(), 1u);     // a repeated MOVS is one step
     }
 }
+
+CPU_TESTS_ON_BOTH_CORES(Movs);
 
 }  // namespace
 }  // namespace platform::cpu

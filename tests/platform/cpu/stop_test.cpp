@@ -11,6 +11,7 @@ namespace platform::cpu {
 namespace {
 
 using testing::CpuFixture;
+using CpuStop = testing::CoreTest;
 using testing::kCodeSeg;
 
 constexpr uint16_t kDeviceSeg = 0xA000;
@@ -33,7 +34,7 @@ private:
     Cpu& cpu_;
 };
 
-TEST(CpuStop, ADeviceStopsTheRunBehindTheInstructionThatTouchedIt) {
+TEST_P(CpuStop, ADeviceStopsTheRunBehindTheInstructionThatTouchedIt) {
     // Each program begins with register-only work (INC AX; XCHG AX, BX;
     // INC CX), then the device access, then INC DX twice and HLT. The run
     // must come back behind the access: DX still 0, IP at the first INC DX.
@@ -50,7 +51,7 @@ TEST(CpuStop, ADeviceStopsTheRunBehindTheInstructionThatTouchedIt) {
         {"OUT 61h, AL", {0xE6, 0x61}, 0x00},
     };
     for (const Case& c : cases) {
-        CpuFixture f;
+        CpuFixture f(GetParam());
         StoppingDevice device(f.cpu);
         f.memory->map_device(linear(kDeviceSeg, 0), linear(kDeviceSeg, 0x100), &device);
         f.ports.attach_range(0x60, 0x61, &device);
@@ -71,6 +72,8 @@ TEST(CpuStop, ADeviceStopsTheRunBehindTheInstructionThatTouchedIt) {
         EXPECT_EQ(f.cpu.dx(), 2) << c.name;
     }
 }
+
+CPU_TESTS_ON_BOTH_CORES(CpuStop);
 
 }  // namespace
 }  // namespace platform::cpu
