@@ -10,6 +10,8 @@ using namespace x86;
 namespace {
 
 constexpr unsigned kMaxBlockBytes = 240;
+// The arithmetic flags, as the flag image holds them.
+constexpr uint32_t kImageFlags = CF | PF | AF | ZF | SF | OF;
 constexpr unsigned kMaxPrefixes = 14;
 
 int32_t offset_in(const Cpu& cpu, const void* field) {
@@ -180,10 +182,15 @@ bool BlockCompiler::compiles_natively(const Instruction& in) const {
         case 0xEB: case 0xF5: case 0xF8: case 0xF9: case 0xFA: case 0xFB: case 0xFC: case 0xFD:
             return true;
         case 0x8E: return (in.reg() & 3) != CS;
+        case 0x9A: case 0xEA: case 0xC8: case 0xC9: case 0xCA: case 0xCB: case 0xCF: case 0x9C:
+        case 0x9D: case 0x9E: case 0x9F:
+            return true;
+        case 0xCC: case 0xCD: return floor_ >= 0x400;  // the vector table in plain RAM
         case 0xD0: case 0xD1: return in.reg() != 6;
         case 0xF6: case 0xF7: return in.reg() < 4;
         case 0xFE: return in.modrm != kHostCallModrm && in.reg() < 2;
-        case 0xFF: return in.reg() < 3 || in.reg() == 4 || in.reg() == 6;
+        // The far forms need a memory operand.
+        case 0xFF: return in.reg() != 7 && (!in.rm_is_reg() || (in.reg() != 3 && in.reg() != 5));
         default: return false;
     }
 }
@@ -285,10 +292,15 @@ void BlockCompiler::instruction(const Instruction& in) {
         case 0xFF:
             if (in.reg() < 2) return unary(in);
             if (in.reg() == 6) return stack(in);
+            if (in.reg() == 3 || in.reg() == 5) return far_control(in);
             return control(in);
         case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xE0: case 0xE1: case 0xE2: case 0xE3:
         case 0xE8: case 0xE9: case 0xEB:
             return control(in);
+        case 0x9A: case 0xEA: case 0xC8: case 0xC9: case 0xCA: case 0xCB: case 0xCC: case 0xCD:
+        case 0xCF:
+            return far_control(in);
+        case 0x9C: case 0x9D: case 0x9E: case 0x9F: return flag_transfer(in);
         case 0xF5: case 0xF8: case 0xF9:
             // CMC, CLC, STC change CF alone.
             if (pending_) {
@@ -323,6 +335,8 @@ void BlockCompiler::helper(const Instruction& in) {
     site.left_after = uint16_t(code_.size() - index_ - 1);
     site.rest_offset = uint16_t(in.next() - block_.ip);
     site.ends_block = in.ends_block;
+    site.host_call = in.opcode == kHostCallOpcode && in.modrm == kHostCallModrm && in.length == 4;
+    site.routine = in.imm;
     save_flags();
     a_.mov_reg(64, RDI, R15);
     a_.mov_imm64(RSI, reinterpret_cast<uint64_t>(&site));
@@ -382,15 +396,13 @@ void BlockCompiler::checked_linear(const Instruction& in, unsigned seg, bool con
     }
     a_.alu_imm_reg(CMP, 32, out, floor_ - bytes + 1);
     side_exit_if(AE);
-    if (bytes == 2) {
+    if (bytes > 1) {
         // A word at offset FFFFh takes its second byte from offset 0.
         if (constant_offset) {
-            if (offset == 0xFFFF) {
-                side_exits_.push_back({a_.jmp(), index_});
-            }
+            if (offset > 0x10000 - bytes) side_exits_.push_back({a_.jmp(), index_});
         } else {
-            a_.alu_imm_reg(CMP, 32, RAX, 0xFFFF);
-            side_exit_if(E);
+            a_.alu_imm_reg(CMP, 32, RAX, 0x10000 - bytes);
+            side_exit_if(A);
         }
     }
     if (store) {
@@ -417,7 +429,7 @@ Mem BlockCompiler::rm_operand(const Instruction& in, unsigned bytes, bool store)
     return at(R14, RDX, 0);
 }
 
-void BlockCompiler::stack_slot(int delta, bool store, Reg out, Reg offset_out) {
+void BlockCompiler::stack_slot(int delta, bool store, Reg out, Reg offset_out, unsigned bytes) {
     save_flags();
     a_.movzx(16, offset_out, reg16(SP));
     if (delta != 0) {
@@ -425,16 +437,18 @@ void BlockCompiler::stack_slot(int delta, bool store, Reg out, Reg offset_out) {
         a_.movzx_reg(16, offset_out, offset_out);
     }
     a_.lea(out, at(R12, offset_out, 0));
-    a_.alu_imm_reg(CMP, 32, out, floor_ - 1);
+    a_.alu_imm_reg(CMP, 32, out, floor_ - bytes + 1);
     side_exit_if(AE);
-    a_.alu_imm_reg(CMP, 32, offset_out, 0xFFFF);
-    side_exit_if(E);
+    // The slots must not wrap at the segment's end.
+    a_.alu_imm_reg(CMP, 32, offset_out, 0x10000 - bytes);
+    side_exit_if(A);
     if (store) {
         const uint32_t lo = block_.linear + uint16_t(code_[index_].next() - block_.ip);
         const uint32_t hi = block_.linear + uint32_t(block_.bytes.size());
         if (lo < hi) {
-            a_.lea(RCX, at(out, -int32_t(lo - 1)));
-            a_.alu_imm_reg(CMP, 32, RCX, hi - lo + 1);
+            const uint32_t first = lo - (bytes - 1);
+            a_.lea(RCX, at(out, -int32_t(first)));
+            a_.alu_imm_reg(CMP, 32, RCX, hi - first);
             side_exit_if(B);
         }
     }
@@ -518,16 +532,26 @@ void BlockCompiler::side_exit_if(Cond c) { side_exits_.push_back({a_.jcc(c), ind
 
 void BlockCompiler::link_exit(uint16_t ip) { link_exits_.push_back({a_.jmp(), ip}); }
 
-void BlockCompiler::indirect_exit(Reg ip) {
+void BlockCompiler::indirect_exit(Reg ip, Reg cs) {
     save_flags();
     a_.mov_store(16, at(R15, ip_), ip);
-    const uint32_t cs_base = uint32_t(block_.cs) << 4;
-    a_.lea(RAX, at(ip, int32_t(cs_base & (Translator::kFastSlots - 1))));
+    // The fast table's slot (linear address & its size) and key (CS:IP + 1).
+    if (cs == RSP) {
+        const uint32_t cs_base = uint32_t(block_.cs) << 4;
+        a_.lea(RAX, at(ip, int32_t(cs_base & (Translator::kFastSlots - 1))));
+        a_.mov_imm64(R8, (uint64_t(block_.cs) << 16) + 1);
+    } else {
+        a_.mov_reg(32, RAX, cs);
+        a_.shl(RAX, 4);
+        a_.alu_reg(ADD, 32, RAX, ip);
+        a_.mov_reg(32, R8, cs);
+        a_.shift_imm(64, 4, R8, 16);
+        a_.alu_imm_reg(ADD, 64, R8, 1);
+    }
     a_.alu_imm_reg(AND, 32, RAX, Translator::kFastSlots - 1);
     a_.shl(RAX, 4);
-    a_.mov_imm64(RDX, reinterpret_cast<uint64_t>(translator_.fast_.get()));
-    a_.mov_imm64(R8, (uint64_t(block_.cs) << 16) + 1);
     a_.alu_reg(ADD, 64, R8, ip);
+    a_.mov_imm64(RDX, reinterpret_cast<uint64_t>(translator_.fast_.get()));
     a_.alu_load(CMP, 64, R8, at(RDX, RAX, 0));
     uint8_t* miss = a_.jcc(NE);
     a_.jmp_mem(at(RDX, RAX, 8));
@@ -742,12 +766,12 @@ void BlockCompiler::mov(const Instruction& in) {
 void BlockCompiler::stack(const Instruction& in) {
     const uint8_t op = in.opcode;
     auto push_value = [&](Reg value) {
-        stack_slot(-2, true, RDX, RSI);
+        stack_slot(-2, true, RDX, RSI, 2);
         a_.mov_store(16, at(R14, RDX, 0), value);
         a_.mov_store(16, reg16(SP), RSI);
     };
     auto pop_into = [&](const Mem& dst) {
-        stack_slot(0, false, RDX, RSI);
+        stack_slot(0, false, RDX, RSI, 2);
         a_.movzx(16, RCX, at(R14, RDX, 0));
         a_.lea(RSI, at(RSI, 2));
         a_.mov_store(16, reg16(SP), RSI);
@@ -756,7 +780,7 @@ void BlockCompiler::stack(const Instruction& in) {
     if (op >= 0x50 && op <= 0x57) {
         // PUSH SP pushes SP as it is after the push.
         const unsigned r = op & 7;
-        stack_slot(-2, true, RDX, RSI);
+        stack_slot(-2, true, RDX, RSI, 2);
         if (r == SP)
             a_.mov_store(16, at(R14, RDX, 0), RSI);
         else {
@@ -769,7 +793,7 @@ void BlockCompiler::stack(const Instruction& in) {
     if (op >= 0x58 && op <= 0x5F) return pop_into(reg16(op & 7));
     switch (op) {
         case 0x06: case 0x0E: case 0x16: case 0x1E:
-            stack_slot(-2, true, RDX, RSI);
+            stack_slot(-2, true, RDX, RSI, 2);
             a_.movzx(16, RCX, sreg(op >> 3));
             a_.mov_store(16, at(R14, RDX, 0), RCX);
             a_.mov_store(16, reg16(SP), RSI);
@@ -783,7 +807,7 @@ void BlockCompiler::stack(const Instruction& in) {
             {
                 const Mem dst = rm_operand(in, 2, true);  // in RDX
                 a_.mov_reg(32, RDI, RDX);
-                stack_slot(0, false, R8, RSI);
+                stack_slot(0, false, R8, RSI, 2);
                 a_.movzx(16, RCX, at(R14, R8, 0));
                 a_.lea(RSI, at(RSI, 2));
                 a_.mov_store(16, reg16(SP), RSI);
@@ -794,7 +818,7 @@ void BlockCompiler::stack(const Instruction& in) {
         default:  // FF /6: PUSH r/m
             if (in.rm_is_reg()) {
                 if (in.rm() == SP) {
-                    stack_slot(-2, true, RDX, RSI);
+                    stack_slot(-2, true, RDX, RSI, 2);
                     a_.mov_store(16, at(R14, RDX, 0), RSI);
                     a_.mov_store(16, reg16(SP), RSI);
                     return;
@@ -822,16 +846,16 @@ void BlockCompiler::control(const Instruction& in) {
             save_flags();
             return link_exit(target);
         case 0xE8:
-            stack_slot(-2, true, RDX, RSI);
+            stack_slot(-2, true, RDX, RSI, 2);
             a_.mov_store_imm(16, at(R14, RDX, 0), next);
             a_.mov_store(16, reg16(SP), RSI);
             return link_exit(target);
         case 0xC0: case 0xC1: case 0xC2: case 0xC3:
-            stack_slot(0, false, RDX, RSI);
+            stack_slot(0, false, RDX, RSI, 2);
             a_.movzx(16, RDI, at(R14, RDX, 0));
             a_.lea(RSI, at(RSI, (op & 1) ? 2 : 2 + int32_t(in.imm)));
             a_.mov_store(16, reg16(SP), RSI);
-            return indirect_exit(RDI);
+            return indirect_exit(RDI, RSP);
         case 0xE3: {
             // JCXZ
             a_.movzx(16, RCX, reg16(CX));
@@ -886,11 +910,136 @@ void BlockCompiler::control(const Instruction& in) {
                 a_.movzx(16, RDI, src);
             }
             if (in.reg() == 2) {
-                stack_slot(-2, true, RDX, RSI);
+                stack_slot(-2, true, RDX, RSI, 2);
                 a_.mov_store_imm(16, at(R14, RDX, 0), next);
                 a_.mov_store(16, reg16(SP), RSI);
             }
-            return indirect_exit(RDI);
+            return indirect_exit(RDI, RSP);
+        }
+    }
+}
+
+// The flag word as PUSHF pushes it, in `out`. Clobbers ECX.
+void BlockCompiler::flag_word(Reg out) {
+    save_flags();
+    a_.mov_load(32, out, at(R15, image_));
+    a_.alu_imm_reg(AND, 32, out, kImageFlags);
+    a_.movzx(16, RCX, at(R15, control_));
+    a_.alu_reg(OR, 32, out, RCX);
+    a_.alu_imm_reg(OR, 32, out, kFlagsFixedOn);
+}
+
+// The flag word in EAX, checked for TF (a side exit: the interpreter takes
+// the trap's way), into the flag image and the control flags.
+void BlockCompiler::load_flag_word() {
+    a_.test_imm_reg(32, RAX, TF);
+    side_exit_if(NE);
+}
+
+void BlockCompiler::store_flag_word() {
+    a_.mov_reg(32, RCX, RAX);
+    a_.alu_imm_reg(AND, 32, RCX, kImageFlags);
+    a_.mov_store(64, at(R15, image_), RCX);
+    a_.alu_imm_reg(AND, 32, RAX, IF | DF);
+    a_.mov_store(16, at(R15, control_), RAX);
+}
+
+// PUSHF, POPF, SAHF, LAHF.
+void BlockCompiler::flag_transfer(const Instruction& in) {
+    switch (in.opcode) {
+        case 0x9C:
+            stack_slot(-2, true, RDX, RSI, 2);
+            flag_word(RAX);
+            a_.mov_store(16, at(R14, RDX, 0), RAX);
+            a_.mov_store(16, reg16(SP), RSI);
+            return;
+        case 0x9D:
+            stack_slot(0, false, RDX, RSI, 2);
+            a_.movzx(16, RAX, at(R14, RDX, 0));
+            load_flag_word();
+            a_.lea(RSI, at(RSI, 2));
+            a_.mov_store(16, reg16(SP), RSI);
+            store_flag_word();
+            return;
+        case 0x9E:  // SAHF: SF ZF AF PF CF from AH
+            save_flags();
+            a_.movzx(8, RAX, reg8(AH));
+            a_.alu_imm_reg(AND, 32, RAX, SF | ZF | AF | PF | CF);
+            a_.mov_load(32, RCX, at(R15, image_));
+            a_.alu_imm_reg(AND, 32, RCX, OF);
+            a_.alu_reg(OR, 32, RCX, RAX);
+            a_.mov_store(64, at(R15, image_), RCX);
+            return;
+        default:  // LAHF
+            flag_word(RAX);
+            a_.mov_store(8, reg8(AH), RAX);
+            return;
+    }
+}
+
+// Far calls, jumps and returns, INT and IRET.
+void BlockCompiler::far_control(const Instruction& in) {
+    const uint8_t op = in.opcode;
+    const uint16_t next = in.next();
+    switch (op) {
+        case 0x9A:  // CALL far: CS then IP go on the stack
+            stack_slot(-4, true, RDX, RSI, 4);
+            a_.mov_store_imm(16, at(R14, RDX, 0), next);
+            a_.mov_store_imm(16, at(R14, RDX, 2), block_.cs);
+            a_.mov_store(16, reg16(SP), RSI);
+            a_.mov_store_imm(16, sreg(CS), in.imm2);
+            return link_exit(in.imm);
+        case 0xEA:
+            save_flags();
+            a_.mov_store_imm(16, sreg(CS), in.imm2);
+            return link_exit(in.imm);
+        case 0xC8: case 0xC9: case 0xCA: case 0xCB:  // RETF, RETF imm
+            stack_slot(0, false, RDX, RSI, 4);
+            a_.movzx(16, RDI, at(R14, RDX, 0));
+            a_.movzx(16, R9, at(R14, RDX, 2));
+            a_.lea(RSI, at(RSI, (op & 1) ? 4 : 4 + int32_t(in.imm)));
+            a_.mov_store(16, reg16(SP), RSI);
+            a_.mov_store(16, sreg(CS), R9);
+            return indirect_exit(RDI, R9);
+        case 0xCC: case 0xCD: {
+            // INT: the flags, CS and IP on the stack, IF (and TF) clear, the
+            // vector table's CS:IP.
+            const uint32_t vector = op == 0xCC ? 3 * 4 : uint32_t(in.imm) * 4;
+            stack_slot(-6, true, RDX, RSI, 6);
+            flag_word(RAX);
+            a_.mov_store(16, at(R14, RDX, 4), RAX);
+            a_.mov_store_imm(16, at(R14, RDX, 2), block_.cs);
+            a_.mov_store_imm(16, at(R14, RDX, 0), next);
+            a_.mov_store(16, reg16(SP), RSI);
+            a_.alu_imm(AND, 16, at(R15, control_), uint16_t(~(IF | TF)));
+            a_.movzx(16, RDI, at(R14, int32_t(vector)));
+            a_.movzx(16, R9, at(R14, int32_t(vector + 2)));
+            a_.mov_store(16, sreg(CS), R9);
+            return indirect_exit(RDI, R9);
+        }
+        case 0xCF:  // IRET
+            stack_slot(0, false, RDX, RSI, 6);
+            a_.movzx(16, RDI, at(R14, RDX, 0));
+            a_.movzx(16, R9, at(R14, RDX, 2));
+            a_.movzx(16, RAX, at(R14, RDX, 4));
+            load_flag_word();
+            a_.lea(RSI, at(RSI, 6));
+            a_.mov_store(16, reg16(SP), RSI);
+            a_.mov_store(16, sreg(CS), R9);
+            store_flag_word();
+            return indirect_exit(RDI, R9);
+        default: {  // FF /3 CALL far [mem], FF /5 JMP far [mem]
+            const Mem src = rm_operand(in, 4, false);
+            a_.movzx(16, RDI, src);
+            a_.movzx(16, R9, at(R14, RDX, 2));
+            if (in.reg() == 3) {
+                stack_slot(-4, true, R8, RSI, 4);
+                a_.mov_store_imm(16, at(R14, R8, 0), next);
+                a_.mov_store_imm(16, at(R14, R8, 2), block_.cs);
+                a_.mov_store(16, reg16(SP), RSI);
+            }
+            a_.mov_store(16, sreg(CS), R9);
+            return indirect_exit(RDI, R9);
         }
     }
 }

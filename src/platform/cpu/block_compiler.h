@@ -68,6 +68,11 @@ private:
     void control(const Instruction& in);
     void unary(const Instruction& in);
     void shift(const Instruction& in);
+    void far_control(const Instruction& in);
+    void flag_transfer(const Instruction& in);
+    void flag_word(x86::Reg out);
+    void load_flag_word();
+    void store_flag_word();
     void emit_stubs();
 
     // Operands. Each memory operand is checked before anything of its
@@ -83,9 +88,10 @@ private:
                         unsigned bytes, bool store, x86::Reg out);
     x86::Mem rm_operand(const Instruction& in, unsigned bytes, bool store);
     unsigned data_segment(const Instruction& in) const;
-    // The stack slot SP+delta (SP-2 for a push) as a checked linear address
-    // in `out`, with the new offset in `offset_out`.
-    void stack_slot(int delta, bool store, x86::Reg out, x86::Reg offset_out);
+    // The `bytes` of stack at SP+delta (SP-2 for a push) as a checked
+    // linear address in `out`, with that offset in `offset_out`. Clobbers
+    // ECX.
+    void stack_slot(int delta, bool store, x86::Reg out, x86::Reg offset_out, unsigned bytes);
     void reload_segment_bases();
     void reload_segment_base(unsigned s);
 
@@ -102,7 +108,9 @@ private:
     // Exits.
     void side_exit_if(x86::Cond c);
     void link_exit(uint16_t ip);
-    void indirect_exit(x86::Reg ip);  // the new IP in the low 16 bits
+    // To the IP (and CS, unless RSP) in these registers (zero-extended
+    // words), through the fast lookup table.
+    void indirect_exit(x86::Reg ip, x86::Reg cs);
     // Both ways out of a conditional instruction; `taken` is the jump
     // (or jrcxz) that leads to the target.
     void two_way_exit(uint8_t* taken_rel32, uint16_t target, uint16_t fallthrough);

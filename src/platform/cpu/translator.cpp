@@ -251,9 +251,21 @@ uint32_t Translator::run_helper(Cpu* cpu, const HelperSite* site) {
     Cpu::TranslatedState saved = c.translated_;
     c.instructions_ = saved.base_count + saved.start_budget - (saved.budget + site->left_after + 1);
     c.load_flag_image(saved.flag_image);
-    c.ip_ = site->ip;
     try {
-        c.execute(1);
+        if (site->host_call) {
+            // What the interpreter does for the instruction, without its
+            // decoding: the routine sees IP behind the four bytes, and the
+            // instruction counted.
+            c.ip_ = site->next_ip;
+            c.instructions_ += 1;
+            c.data_seg_ = DS;
+            c.stack_seg_ = SS;
+            c.repeat_ = 0;
+            c.host_calls_.call(site->routine);
+        } else {
+            c.ip_ = site->ip;
+            c.execute(1);
+        }
     } catch (...) {
         t.exception_ = std::current_exception();
     }

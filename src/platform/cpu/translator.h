@@ -84,6 +84,8 @@ struct HelperSite {
     uint16_t left_after;    // instructions of the block behind this one
     uint16_t rest_offset;   // offset in block->bytes of the code behind it
     bool ends_block;        // the block ends behind it whatever it does
+    bool host_call;         // FE 38 lo hi without prefixes: the routine is
+    uint16_t routine;       // called straight away
 };
 
 class Translator {

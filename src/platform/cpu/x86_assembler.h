@@ -92,6 +92,10 @@ public:
         op_rm(bits, bits == 8 ? 0xF6 : 0xF7, Reg(0), m);
         immediate(bits == 64 ? 32 : bits, imm);
     }
+    void test_imm_reg(unsigned bits, Reg r, uint32_t imm) {
+        op_rr(bits, bits == 8 ? 0xF6 : 0xF7, Reg(0), r);
+        immediate(bits == 64 ? 32 : bits, imm);
+    }
     void test_reg(unsigned bits, Reg a, Reg b) { op_rr(bits, bits == 8 ? 0x84 : 0x85, b, a); }
     // inc, dec (FE/FF /0 /1), not, neg (F6/F7 /2 /3) of [mem]
     void unary(unsigned bits, uint8_t group_opcode, uint8_t ext, const Mem& m) {
