@@ -625,6 +625,17 @@ void BlockCompiler::alu(const Instruction& in) {
     }
     const bool test = op >= 0x40;
     const unsigned bits = (form & 1) ? 16 : 8;
+    if (!test && (how == XOR || how == SUB) && form < 4 && in.rm_is_reg() && in.rm() == in.reg()) {
+        // XOR or SUB of a register with itself: zero, and flags known now
+        // (ZF and PF set, the others clear).
+        if (bits == 8)
+            a_.mov_store_imm(8, reg8(in.rm()), 0);
+        else
+            a_.mov_store_imm(16, reg16(in.rm()), 0);
+        pending_ = af_zero_ = false;
+        a_.mov_store_imm(64, at(R15, image_), ZF | PF);
+        return;
+    }
     const unsigned bytes = bits / 8;
     const bool writes = !test && how != CMP;
     auto reg = [&](unsigned r) { return bits == 8 ? reg8(r) : reg16(r); };

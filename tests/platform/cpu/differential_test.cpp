@@ -156,7 +156,7 @@ public:
     size_t instruction(uint8_t* code, uint16_t ip) {
         p_ = code;
         ip_ = ip;
-        switch (pick(26)) {
+        switch (pick(28)) {
             case 0: case 1: case 2: case 3: {  // ALU block, every form
                 const uint8_t op = uint8_t(pick(8) << 3 | pick(6));
                 put(op);
@@ -228,6 +228,21 @@ public:
                 put(byte());
                 break;
             }
+            case 26: {  // far calls, jumps and returns to the code segment
+                const uint8_t ops[] = {0x9A, 0xEA, 0xCB, 0xCA};
+                const uint8_t op = ops[pick(4)];
+                put(op);
+                if (op == 0x9A || op == 0xEA) {
+                    word(uint16_t(ip_ + 5 + pick(4)));
+                    word(kCodeSeg);
+                } else if (op == 0xCA) {
+                    word(uint16_t(pick(3) * 2));
+                }
+                break;
+            }
+            case 27:  // XOR or SUB of a register with itself
+                put(pick(2) ? 0x31 : 0x28 + pick(4)), put(uint8_t(0xC0 | pick(8) * 9));
+                break;
             case 24: {  // a prefix before anything of the above
                 const uint8_t prefixes[] = {0x26, 0x2E, 0x36, 0x3E, 0xF0, 0xF2, 0xF3};
                 put(prefixes[pick(7)]);
