@@ -187,7 +187,7 @@ bool BlockCompiler::compiles_natively(const Instruction& in) const {
             return true;
         case 0xCC: case 0xCD: return floor_ >= 0x400;  // the vector table in plain RAM
         case 0xD0: case 0xD1: return in.reg() != 6;
-        case 0xF6: case 0xF7: return in.reg() < 4;
+        case 0xF6: case 0xF7: return in.reg() < 6;
         case 0xFE: return in.modrm != kHostCallModrm && in.reg() < 2;
         // The far forms need a memory operand.
         case 0xFF: return in.reg() != 7 && (!in.rm_is_reg() || (in.reg() != 3 && in.reg() != 5));
@@ -287,7 +287,10 @@ void BlockCompiler::instruction(const Instruction& in) {
         case 0x84: case 0x85: case 0xA8: case 0xA9: return alu(in);
         case 0x8F: return stack(in);
         case 0xD0: case 0xD1: return shift(in);
-        case 0xF6: case 0xF7: return in.reg() < 2 ? alu(in) : unary(in);
+        case 0xF6: case 0xF7:
+            if (in.reg() < 2) return alu(in);
+            if (in.reg() < 4) return unary(in);
+            return multiply(in);
         case 0xFE: return unary(in);
         case 0xFF:
             if (in.reg() < 2) return unary(in);
@@ -1072,6 +1075,40 @@ void BlockCompiler::unary(const Instruction& in) {
     }
     a_.unary(bits, 0xF6, in.reg(), m);
     if (in.reg() == 3) set_pending(false);  // NEG; NOT leaves the flags alone
+}
+
+// MUL and IMUL (F6h/F7h /4 /5). CF and OF tell whether the product needs
+// its high half; SF, ZF and PF are those of the high half (AH or DX), as
+// the 8086 leaves them; AF stays as it was.
+void BlockCompiler::multiply(const Instruction& in) {
+    const unsigned bits = (in.opcode & 1) ? 16 : 8;
+    const Mem src = rm_operand(in, bits / 8, false);
+    save_flags();
+    a_.movzx(bits, RCX, src);
+    a_.movzx(bits, RAX, reg16(AX));
+    a_.unary_reg(bits, 0xF6, in.reg(), RCX);  // into AX, or DX:AX
+    a_.setcc(B, RCX);
+    if (bits == 8) {
+        a_.mov_store(16, reg16(AX), RAX);
+        a_.shr(RAX, 8);
+        a_.test_reg(8, RAX, RAX);
+    } else {
+        a_.mov_store(16, reg16(AX), RAX);
+        a_.mov_store(16, reg16(DX), RDX);
+        a_.test_reg(16, RDX, RDX);
+    }
+    a_.pushfq();
+    a_.pop(RAX);
+    a_.alu_imm_reg(AND, 32, RAX, SF | ZF | PF);
+    a_.movzx_reg(8, RCX, RCX);
+    a_.mov_reg(32, RDX, RCX);
+    a_.shl(RDX, 11);
+    a_.alu_reg(OR, 32, RCX, RDX);  // CF and OF
+    a_.alu_reg(OR, 32, RAX, RCX);
+    a_.mov_load(32, RCX, at(R15, image_));
+    a_.alu_imm_reg(AND, 32, RCX, AF);
+    a_.alu_reg(OR, 32, RAX, RCX);
+    a_.mov_store(64, at(R15, image_), RAX);
 }
 
 // Shifts and rotates by one (D0h/D1h).

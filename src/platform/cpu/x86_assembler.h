@@ -101,6 +101,9 @@ public:
     void unary(unsigned bits, uint8_t group_opcode, uint8_t ext, const Mem& m) {
         op_rm(bits, uint8_t(group_opcode + (bits == 8 ? 0 : 1)), Reg(ext), m);
     }
+    void unary_reg(unsigned bits, uint8_t group_opcode, uint8_t ext, Reg r) {
+        op_rr(bits, uint8_t(group_opcode + (bits == 8 ? 0 : 1)), Reg(ext), r);
+    }
     // Shifts and rotates by one (D0/D1 /ext) of [mem].
     void shift1(unsigned bits, uint8_t ext, const Mem& m) { op_rm(bits, bits == 8 ? 0xD0 : 0xD1, Reg(ext), m); }
     void shift_imm(unsigned bits, uint8_t ext, Reg r, uint8_t n) {
