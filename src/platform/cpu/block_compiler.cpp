@@ -275,6 +275,11 @@ void BlockCompiler::verify_and_count() {
 }
 
 void BlockCompiler::instruction(const Instruction& in) {
+    if (in.helper || !uses_sp_cache(in)) {
+        flush_sp();
+        if (in.helper || may_write_sp(in)) sp_cached_ = false;
+    }
+    sp_dirty_at_.push_back(sp_dirty_);
     if (in.helper) return helper(in);
     const uint8_t op = in.opcode;
     if (op < 0x40 && (op & 7) < 6) return alu(in);
@@ -434,10 +439,12 @@ Mem BlockCompiler::rm_operand(const Instruction& in, unsigned bytes, bool store)
 
 void BlockCompiler::stack_slot(int delta, bool store, Reg out, Reg offset_out, unsigned bytes) {
     save_flags();
-    a_.movzx(16, offset_out, reg16(SP));
+    cache_sp();
     if (delta != 0) {
-        a_.lea(offset_out, at(offset_out, delta));
+        a_.lea(offset_out, at(RBP, delta));
         a_.movzx_reg(16, offset_out, offset_out);
+    } else {
+        a_.mov_reg(32, offset_out, RBP);
     }
     a_.lea(out, at(R12, offset_out, 0));
     a_.alu_imm_reg(CMP, 32, out, floor_ - bytes + 1);
@@ -467,6 +474,57 @@ void BlockCompiler::reload_segment_bases() {
     reload_segment_base(ES);
     reload_segment_base(SS);
     reload_segment_base(DS);
+}
+
+// ---------------------------------------------------------------- the SP cache
+
+void BlockCompiler::cache_sp() {
+    if (sp_cached_) return;
+    a_.movzx(16, RBP, reg16(SP));
+    sp_cached_ = true;
+}
+
+void BlockCompiler::set_sp(Reg r) {
+    a_.movzx_reg(16, RBP, r);
+    sp_cached_ = true;
+    sp_dirty_ = true;
+}
+
+void BlockCompiler::flush_sp() {
+    if (!sp_dirty_) return;
+    a_.mov_store(16, reg16(SP), RBP);
+    sp_dirty_ = false;
+}
+
+// The stack instructions, INC and DEC of SP and the immediate group on SP
+// work on the cached SP.
+bool BlockCompiler::uses_sp_cache(const Instruction& in) const {
+    const uint8_t op = in.opcode;
+    if (op >= 0x50 && op <= 0x5F) return true;
+    switch (op) {
+        case 0x06: case 0x0E: case 0x16: case 0x1E: case 0x07: case 0x17: case 0x1F: case 0x44:
+        case 0x4C: case 0x8F: case 0x9A: case 0x9C: case 0x9D: case 0xC0: case 0xC1: case 0xC2:
+        case 0xC3: case 0xC8: case 0xC9: case 0xCA: case 0xCB: case 0xCC: case 0xCD: case 0xCF:
+        case 0xE8:
+            return true;
+        case 0x81: case 0x83: return in.rm_is_reg() && in.rm() == SP;
+        case 0xFF: return in.reg() == 2 || in.reg() == 3 || in.reg() == 6;
+        default: return false;
+    }
+}
+
+// Whether an instruction that works on SP in memory may change it.
+bool BlockCompiler::may_write_sp(const Instruction& in) const {
+    const uint8_t op = in.opcode;
+    const bool rm_sp = in.has_modrm && in.rm_is_reg() && in.rm() == SP;
+    if ((op < 0x40 && (op & 7) < 4) || (op >= 0x88 && op <= 0x8B)) {
+        // A word destination: the ModRM register for 01h/89h-style forms,
+        // the reg field for 03h/8Bh-style ones. CMP writes nothing.
+        if (!(op & 1) || (op < 0x40 && (op >> 3) == 7)) return false;
+        return (op & 2) ? in.reg() == SP : rm_sp;
+    }
+    if (op == 0x94 || op == 0xBC) return true;  // XCHG AX, SP; MOV SP, imm
+    return in.has_modrm && (rm_sp || in.reg() == SP);
 }
 
 // ---------------------------------------------------------------- flags
@@ -533,10 +591,14 @@ Cond BlockCompiler::condition(uint8_t cc) {
 
 void BlockCompiler::side_exit_if(Cond c) { side_exits_.push_back({a_.jcc(c), index_}); }
 
-void BlockCompiler::link_exit(uint16_t ip) { link_exits_.push_back({a_.jmp(), ip}); }
+void BlockCompiler::link_exit(uint16_t ip) {
+    flush_sp();
+    link_exits_.push_back({a_.jmp(), ip});
+}
 
 void BlockCompiler::indirect_exit(Reg ip, Reg cs) {
     save_flags();
+    flush_sp();
     a_.mov_store(16, at(R15, ip_), ip);
     // The fast table's slot (linear address & its size) and key (CS:IP + 1).
     if (cs == RSP) {
@@ -564,12 +626,13 @@ void BlockCompiler::indirect_exit(Reg ip, Reg cs) {
 }
 
 void BlockCompiler::two_way_exit(uint8_t* taken_rel32, uint16_t target, uint16_t fallthrough) {
-    const bool pending = pending_, af_zero = af_zero_;
+    const bool pending = pending_, af_zero = af_zero_, sp_dirty = sp_dirty_;
     save_flags();
     link_exit(fallthrough);
     Assembler::patch_rel32(taken_rel32, a_.here());
     pending_ = pending;
     af_zero_ = af_zero;
+    sp_dirty_ = sp_dirty;
     save_flags();
     link_exit(target);
 }
@@ -594,6 +657,7 @@ void BlockCompiler::emit_stubs() {
     for (const SideExit& e : side_exits_) {
         if (stub_of[e.index] == nullptr) {
             stub_of[e.index] = a_.here();
+            if (sp_dirty_at_[e.index]) a_.mov_store(16, reg16(SP), RBP);
             a_.alu_imm(ADD, 64, at(R15, budget_), block_.count - e.index);
             a_.mov_store_imm(16, at(R15, ip_), code_[e.index].ip);
             a_.mov_store_imm(32, at(R15, exit_block_), Block::key(block_.cs, block_.ip));
@@ -682,6 +746,14 @@ void BlockCompiler::alu(const Instruction& in) {
 void BlockCompiler::group_imm(const Instruction& in) {
     const Alu how = Alu(in.reg());
     const unsigned bits = (in.opcode & 1) ? 16 : 8;
+    if (bits == 16 && in.rm_is_reg() && in.rm() == SP) {
+        // ADD SP, imm and the like work on the cached SP.
+        cache_sp();
+        if (how == ADC || how == SBB) need_carry();
+        a_.alu_imm_reg(how, 16, RBP, in.imm);
+        if (how != CMP) sp_dirty_ = true;
+        return set_pending(is_logic(how));
+    }
     const Mem dst = rm_operand(in, bits / 8, how != CMP);
     if (how == ADC || how == SBB) need_carry();
     a_.alu_imm(how, bits, dst, in.imm);
@@ -782,13 +854,15 @@ void BlockCompiler::stack(const Instruction& in) {
     auto push_value = [&](Reg value) {
         stack_slot(-2, true, RDX, RSI, 2);
         a_.mov_store(16, at(R14, RDX, 0), value);
-        a_.mov_store(16, reg16(SP), RSI);
+        set_sp(RSI);
     };
-    auto pop_into = [&](const Mem& dst) {
+    // POP SP leaves SP at the popped word.
+    auto pop_into = [&](const Mem& dst, bool into_sp) {
         stack_slot(0, false, RDX, RSI, 2);
         a_.movzx(16, RCX, at(R14, RDX, 0));
+        if (into_sp) return set_sp(RCX);
         a_.lea(RSI, at(RSI, 2));
-        a_.mov_store(16, reg16(SP), RSI);
+        set_sp(RSI);
         a_.mov_store(16, dst, RCX);
     };
     if (op >= 0x50 && op <= 0x57) {
@@ -801,30 +875,30 @@ void BlockCompiler::stack(const Instruction& in) {
             a_.movzx(16, RCX, reg16(r));
             a_.mov_store(16, at(R14, RDX, 0), RCX);
         }
-        a_.mov_store(16, reg16(SP), RSI);
+        set_sp(RSI);
         return;
     }
-    if (op >= 0x58 && op <= 0x5F) return pop_into(reg16(op & 7));
+    if (op >= 0x58 && op <= 0x5F) return pop_into(reg16(op & 7), (op & 7) == SP);
     switch (op) {
         case 0x06: case 0x0E: case 0x16: case 0x1E:
             stack_slot(-2, true, RDX, RSI, 2);
             a_.movzx(16, RCX, sreg(op >> 3));
             a_.mov_store(16, at(R14, RDX, 0), RCX);
-            a_.mov_store(16, reg16(SP), RSI);
+            set_sp(RSI);
             return;
         case 0x07: case 0x17: case 0x1F:
-            pop_into(sreg(op >> 3));
+            pop_into(sreg(op >> 3), false);
             reload_segment_base(op >> 3);
             return;
         case 0x8F:
-            if (in.rm_is_reg()) return pop_into(reg16(in.rm()));
+            if (in.rm_is_reg()) return pop_into(reg16(in.rm()), in.rm() == SP);
             {
                 const Mem dst = rm_operand(in, 2, true);  // in RDX
                 a_.mov_reg(32, RDI, RDX);
                 stack_slot(0, false, R8, RSI, 2);
                 a_.movzx(16, RCX, at(R14, R8, 0));
                 a_.lea(RSI, at(RSI, 2));
-                a_.mov_store(16, reg16(SP), RSI);
+                set_sp(RSI);
                 (void)dst;
                 a_.mov_store(16, at(R14, RDI, 0), RCX);
             }
@@ -834,7 +908,7 @@ void BlockCompiler::stack(const Instruction& in) {
                 if (in.rm() == SP) {
                     stack_slot(-2, true, RDX, RSI, 2);
                     a_.mov_store(16, at(R14, RDX, 0), RSI);
-                    a_.mov_store(16, reg16(SP), RSI);
+                    set_sp(RSI);
                     return;
                 }
                 a_.movzx(16, RDI, reg16(in.rm()));
@@ -862,13 +936,13 @@ void BlockCompiler::control(const Instruction& in) {
         case 0xE8:
             stack_slot(-2, true, RDX, RSI, 2);
             a_.mov_store_imm(16, at(R14, RDX, 0), next);
-            a_.mov_store(16, reg16(SP), RSI);
+            set_sp(RSI);
             return link_exit(target);
         case 0xC0: case 0xC1: case 0xC2: case 0xC3:
             stack_slot(0, false, RDX, RSI, 2);
             a_.movzx(16, RDI, at(R14, RDX, 0));
             a_.lea(RSI, at(RSI, (op & 1) ? 2 : 2 + int32_t(in.imm)));
-            a_.mov_store(16, reg16(SP), RSI);
+            set_sp(RSI);
             return indirect_exit(RDI, RSP);
         case 0xE3: {
             // JCXZ
@@ -918,7 +992,10 @@ void BlockCompiler::control(const Instruction& in) {
         }
         default: {  // FF /2 CALL r/m, FF /4 JMP r/m
             if (in.rm_is_reg()) {
-                a_.movzx(16, RDI, reg16(in.rm()));
+                if (in.rm() == SP && sp_cached_)
+                    a_.mov_reg(32, RDI, RBP);
+                else
+                    a_.movzx(16, RDI, reg16(in.rm()));
             } else {
                 const Mem src = rm_operand(in, 2, false);
                 a_.movzx(16, RDI, src);
@@ -926,7 +1003,7 @@ void BlockCompiler::control(const Instruction& in) {
             if (in.reg() == 2) {
                 stack_slot(-2, true, RDX, RSI, 2);
                 a_.mov_store_imm(16, at(R14, RDX, 0), next);
-                a_.mov_store(16, reg16(SP), RSI);
+                set_sp(RSI);
             }
             return indirect_exit(RDI, RSP);
         }
@@ -965,14 +1042,14 @@ void BlockCompiler::flag_transfer(const Instruction& in) {
             stack_slot(-2, true, RDX, RSI, 2);
             flag_word(RAX);
             a_.mov_store(16, at(R14, RDX, 0), RAX);
-            a_.mov_store(16, reg16(SP), RSI);
+            set_sp(RSI);
             return;
         case 0x9D:
             stack_slot(0, false, RDX, RSI, 2);
             a_.movzx(16, RAX, at(R14, RDX, 0));
             load_flag_word();
             a_.lea(RSI, at(RSI, 2));
-            a_.mov_store(16, reg16(SP), RSI);
+            set_sp(RSI);
             store_flag_word();
             return;
         case 0x9E:  // SAHF: SF ZF AF PF CF from AH
@@ -1000,7 +1077,7 @@ void BlockCompiler::far_control(const Instruction& in) {
             stack_slot(-4, true, RDX, RSI, 4);
             a_.mov_store_imm(16, at(R14, RDX, 0), next);
             a_.mov_store_imm(16, at(R14, RDX, 2), block_.cs);
-            a_.mov_store(16, reg16(SP), RSI);
+            set_sp(RSI);
             a_.mov_store_imm(16, sreg(CS), in.imm2);
             return link_exit(in.imm);
         case 0xEA:
@@ -1012,7 +1089,7 @@ void BlockCompiler::far_control(const Instruction& in) {
             a_.movzx(16, RDI, at(R14, RDX, 0));
             a_.movzx(16, R9, at(R14, RDX, 2));
             a_.lea(RSI, at(RSI, (op & 1) ? 4 : 4 + int32_t(in.imm)));
-            a_.mov_store(16, reg16(SP), RSI);
+            set_sp(RSI);
             a_.mov_store(16, sreg(CS), R9);
             return indirect_exit(RDI, R9);
         case 0xCC: case 0xCD: {
@@ -1024,7 +1101,7 @@ void BlockCompiler::far_control(const Instruction& in) {
             a_.mov_store(16, at(R14, RDX, 4), RAX);
             a_.mov_store_imm(16, at(R14, RDX, 2), block_.cs);
             a_.mov_store_imm(16, at(R14, RDX, 0), next);
-            a_.mov_store(16, reg16(SP), RSI);
+            set_sp(RSI);
             a_.alu_imm(AND, 16, at(R15, control_), uint16_t(~(IF | TF)));
             a_.movzx(16, RDI, at(R14, int32_t(vector)));
             a_.movzx(16, R9, at(R14, int32_t(vector + 2)));
@@ -1038,7 +1115,7 @@ void BlockCompiler::far_control(const Instruction& in) {
             a_.movzx(16, RAX, at(R14, RDX, 4));
             load_flag_word();
             a_.lea(RSI, at(RSI, 6));
-            a_.mov_store(16, reg16(SP), RSI);
+            set_sp(RSI);
             a_.mov_store(16, sreg(CS), R9);
             store_flag_word();
             return indirect_exit(RDI, R9);
@@ -1050,7 +1127,7 @@ void BlockCompiler::far_control(const Instruction& in) {
                 stack_slot(-4, true, R8, RSI, 4);
                 a_.mov_store_imm(16, at(R14, R8, 0), next);
                 a_.mov_store_imm(16, at(R14, R8, 2), block_.cs);
-                a_.mov_store(16, reg16(SP), RSI);
+                set_sp(RSI);
             }
             a_.mov_store(16, sreg(CS), R9);
             return indirect_exit(RDI, R9);
@@ -1062,6 +1139,13 @@ void BlockCompiler::far_control(const Instruction& in) {
 void BlockCompiler::unary(const Instruction& in) {
     const uint8_t op = in.opcode;
     if (op < 0x50) {
+        if ((op & 7) == SP) {
+            cache_sp();
+            need_carry();
+            a_.unary_reg(16, 0xFE, op < 0x48 ? 0 : 1, RBP);
+            sp_dirty_ = true;
+            return set_pending(false);
+        }
         need_carry();
         a_.unary(16, 0xFE, op < 0x48 ? 0 : 1, reg16(op & 7));
         return set_pending(false);

@@ -2,7 +2,8 @@
 // translating core (translator.h has the rules the code keeps).
 //
 // Register use inside translated code: R15 holds the Cpu, R14 the base of
-// the 1 MiB of RAM, R13, R12 and RBX the linear bases of DS, SS and ES. The
+// the 1 MiB of RAM, R13, R12 and RBX the linear bases of DS, SS and ES, RBP
+// SP while the stack instructions of a block run (the SP cache). The other
 // 8086 registers stay in the Cpu object; RAX, RCX, RDX, RSI, RDI and R8-R11
 // are scratch.
 //
@@ -94,6 +95,16 @@ private:
     // ECX.
     void stack_slot(int delta, bool store, x86::Reg out, x86::Reg offset_out, unsigned bytes);
     void reload_segment_bases();
+
+    // The SP cache: RBP holds SP across the stack instructions of a block
+    // (sp_cached_), newer than the Cpu object's copy while sp_dirty_. Any
+    // other instruction finds SP written back before it runs, and drops the
+    // cache if it may change SP; every exit writes SP back.
+    void cache_sp();
+    void set_sp(x86::Reg r);
+    void flush_sp();
+    bool uses_sp_cache(const Instruction& in) const;
+    bool may_write_sp(const Instruction& in) const;
     void reload_segment_base(unsigned s);
 
     // Flags.
@@ -127,6 +138,9 @@ private:
     uint32_t floor_;
     bool pending_ = false;    // the host's flags are newer than the image
     bool af_zero_ = false;    // ... and their AF must read 0
+    bool sp_cached_ = false;
+    bool sp_dirty_ = false;
+    std::vector<bool> sp_dirty_at_;  // at the start of each instruction
 
     struct SideExit {
         uint8_t* site;
