@@ -111,7 +111,7 @@ void host_call_round_trip(Core core) {
 struct Workload {
     const char* name;
     const char* file;  // in the benchmark's build folder
-    int return_code;   // what a correct run returns
+    int return_code;   // what a correct run returns (its low byte)
 };
 
 // The hand-written sieve and the C kernels. Programs built by the Brindle
@@ -121,10 +121,10 @@ struct Workload {
 const Workload kWorkloads[] = {
     {"sieve (assembly)", "sieve_dos.com", 107},
     {"sieve.c", "kernels/sieve.com", 107},
-    {"records.c", "kernels/records.com", -1},
-    {"sort.c", "kernels/sort.com", -1},
-    {"longs.c", "kernels/longs.com", -1},
-    {"fib.c", "kernels/fib.com", -1},
+    {"records.c", "kernels/records.com", 132},
+    {"sort.c", "kernels/sort.com", 36},
+    {"longs.c", "kernels/longs.com", 85},
+    {"fib.c", "kernels/fib.com", 129},
 };
 
 struct OurRun {
@@ -182,7 +182,7 @@ void workloads(bool with_peer) {
                                      std::to_string(interp.return_code) + " against " +
                                      std::to_string(trans.instructions) + ", " +
                                      std::to_string(trans.return_code) + ")");
-        if (w.return_code >= 0 && trans.return_code != w.return_code)
+        if (trans.return_code != w.return_code)
             throw std::runtime_error(std::string(w.name) + ": return code " +
                                      std::to_string(trans.return_code) + ", expected " +
                                      std::to_string(w.return_code));

@@ -1,6 +1,6 @@
 /* Recursive Fibonacci numbers: calls, returns and the stack. Exit code:
-   the sum of the results, modulo 256. */
-#define ROUNDS 100
+   the sum of the results, folded into a byte. */
+#define ROUNDS 200
 
 int fib(n)
 int n;
@@ -18,5 +18,5 @@ int main()
     sum = 0;
     for (round = 0; round < ROUNDS; round++)
         sum += fib(24);
-    return sum & 0xFF;
+    return (sum ^ (sum >> 8)) & 0xFF;
 }

@@ -1,7 +1,7 @@
 /* Long arithmetic: 32-bit additions, multiplications, divisions, shifts and
    compares through the compiler's long routines. Exit code: a checksum. */
 #define ROUNDS 20000
-#define PASSES 10
+#define PASSES 30
 
 long mix(a, b)
 long a, b;

@@ -1,7 +1,7 @@
 /* The byte sieve of Eratosthenes over 8190 flags, repeated. Exit code: the
    number of primes of the last round, modulo 256. */
 #define SIZE 8190
-#define ROUNDS 600
+#define ROUNDS 1800
 
 char flags[SIZE + 1];
 

@@ -1,7 +1,7 @@
 /* Sorting: an array of pseudo-random numbers sorted by quicksort, then
    checked, many times. Exit code: a checksum of the sorted arrays. */
 #define COUNT 1000
-#define ROUNDS 600
+#define ROUNDS 2400
 
 unsigned values[COUNT];
 unsigned seed;
@@ -59,7 +59,7 @@ int main()
         for (i = 1; i < COUNT; i++)
             if (values[i - 1] > values[i])
                 return 255;
-        check += values[round] ^ values[COUNT - 1 - round];
+        check += values[round % COUNT] ^ values[COUNT - 1 - round % COUNT];
     }
     return check & 0xFF;
 }
