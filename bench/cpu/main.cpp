@@ -1,7 +1,8 @@
-// cpu-bench [--no-peer]: millions of 8086 instructions per second of both
-// CPU cores, and of the peer emulator (peer.h) on the same programs in the
-// same run; and the cost of one host call round trip (far call into a
-// stub, a host routine that does nothing, far return) on both cores.
+// cpu-bench [--no-peer] [--no-programs]: millions of 8086 instructions per
+// second of both CPU cores, and of the peer emulator (peer.h) on the same
+// programs in the same run; and the cost of one host call round trip (far
+// call into a stub, a host routine that does nothing, far return) on both
+// cores. --no-peer leaves the peer out, --no-programs the DOS programs.
 //
 // The workloads are DOS programs run on a whole emulated PC: the
 // hand-written sieve and C kernels built with bcc -Md (kernels/*.c). Each
@@ -217,11 +218,21 @@ void workloads(bool with_peer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool with_peer = !(argc > 1 && std::strcmp(argv[1], "--no-peer") == 0);
+    bool with_peer = true, with_programs = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-peer") == 0)
+            with_peer = false;
+        else if (std::strcmp(argv[i], "--no-programs") == 0)
+            with_programs = false;
+        else {
+            std::fprintf(stderr, "usage: cpu-bench [--no-peer] [--no-programs]\n");
+            return 2;
+        }
+    }
     try {
         for (Core core : {Core::Interpreter, Core::Translating}) bare_sieve(core);
         for (Core core : {Core::Interpreter, Core::Translating}) host_call_round_trip(core);
-        workloads(with_peer);
+        if (with_programs) workloads(with_peer);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cpu-bench: %s\n", e.what());
         return 1;

@@ -23,6 +23,20 @@ constexpr uint32_t kMaxBlockInstructions = 48;
 // else keeps translated code out.
 constexpr uint64_t kInterpretChunk = 256;
 
+// The rest of a block behind a helper is mostly a few bytes: compared in
+// line rather than through a library call.
+bool same_bytes(const uint8_t* a, const uint8_t* b, size_t n) {
+    for (; n >= 8; n -= 8, a += 8, b += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; n != 0; --n)
+        if (*a++ != *b++) return false;
+    return true;
+}
+
 }  // namespace
 
 bool Block::matches(const Memory& memory) const {
@@ -273,9 +287,8 @@ uint32_t Translator::run_helper(Cpu* cpu, const HelperSite* site) {
     c.translated_ = saved;
     const bool go_on = !site->ends_block && !t.exception_ && !c.attention_ && c.sregs_[CS] == b.cs &&
                        c.ip_ == site->next_ip && c.memory_.device_floor() == t.device_floor_ &&
-                       std::memcmp(c.memory_.ram() + b.linear + site->rest_offset,
-                                   b.bytes.data() + site->rest_offset,
-                                   b.bytes.size() - site->rest_offset) == 0;
+                       same_bytes(c.memory_.ram() + b.linear + site->rest_offset,
+                                  b.bytes.data() + site->rest_offset, b.bytes.size() - site->rest_offset);
     if (go_on) return uint32_t(Exit::Continue);
     c.translated_.budget += site->left_after;
     return uint32_t(Exit::Helper);
