@@ -180,18 +180,23 @@ uint64_t Translator::interpret(uint64_t budget, uint64_t chunk) {
     return budget - (n - cpu_.execute(n));
 }
 
+// As in the interpreter, a stop request or HLT ends the run only through
+// attention_: a halt left behind by a nested run (a HLT that ended it) does
+// not end this one.
+bool Translator::stopped() const { return cpu_.attention_ && (cpu_.stop_requested_ || cpu_.halted_); }
+
 uint64_t Translator::run(uint64_t budget) {
     Cpu& c = cpu_;
     while (budget != 0) {
         if (c.attention_ || (c.control_ & TF) != 0 || !usable()) {
             budget = interpret(budget, kInterpretChunk);
-            if (c.stop_requested_ || c.halted_) return budget;
+            if (stopped()) return budget;
             continue;
         }
         if (c.memory_.device_floor() != device_floor_) {
             if (depth_ != 0) {
                 budget = interpret(budget, kInterpretChunk);
-                if (c.stop_requested_ || c.halted_) return budget;
+                if (stopped()) return budget;
                 continue;
             }
             flush();
@@ -215,7 +220,7 @@ uint64_t Translator::run(uint64_t budget) {
             // Code in no state to translate (at a segment's end, in device
             // memory): the interpreter runs it.
             budget = interpret(budget, 1);
-            if (c.stop_requested_ || c.halted_) return budget;
+            if (stopped()) return budget;
             continue;
         }
         const Exit why = enter(*block, budget);
@@ -226,7 +231,7 @@ uint64_t Translator::run(uint64_t budget) {
             exception_ = nullptr;
             std::rethrow_exception(e);
         }
-        if (c.stop_requested_ || c.halted_) return budget;
+        if (stopped()) return budget;
         switch (why) {
             case Exit::Link: {
                 // A scratch block's jumps are not patched; nor is a site
@@ -248,7 +253,7 @@ uint64_t Translator::run(uint64_t budget) {
                 helper_sites_.insert(linear(c.sregs_[CS], c.ip_));
                 remove(c.translated_.exit_block);
                 budget = interpret(budget, 1);
-                if (c.stop_requested_ || c.halted_) return budget;
+                if (stopped()) return budget;
                 break;
             default: break;
         }

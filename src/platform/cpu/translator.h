@@ -122,6 +122,7 @@ public:
 
 private:
     uint64_t interpret(uint64_t budget, uint64_t chunk);
+    bool stopped() const;
     Block* lookup(uint16_t cs, uint16_t ip);
     Block* find_or_compile(uint16_t cs, uint16_t ip);
     std::unique_ptr<Block> compile(uint16_t cs, uint16_t ip, uint32_t max_count);
