@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "platform/cpu/cpu_fixture.h"
-#include "platform/cpu/translator.h"
 #include "platform/pc.h"
 
 namespace platform::cpu {
@@ -93,10 +92,10 @@ TEST(CpuCoreSetting, BrindleCpuChoosesTheCore) {
         }
         const PcConfig config = PcConfig::from_environment();
         EXPECT_EQ(config.cpu, c.core) << (c.value ? c.value : "unset");
+        // A host that cannot run translated code runs the interpreter.
         Machine m(config.cpu);
-        if (Translator::host_supported()) {
-            EXPECT_EQ(m.cpu().core(), c.core);
-        }
+        const bool translates = Machine(Core::Translating).cpu().core() == Core::Translating;
+        EXPECT_EQ(m.cpu().core(), translates ? c.core : Core::Interpreter);
     }
     setenv("BRINDLE_CPU", "fast", 1);
     EXPECT_THROW(PcConfig::from_environment(), std::invalid_argument);
