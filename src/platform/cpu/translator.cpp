@@ -129,7 +129,6 @@ Block* Translator::find_or_compile(uint16_t cs, uint16_t ip) {
     if (Block* b = lookup(cs, ip)) return b;
     std::unique_ptr<Block> block = compile(cs, ip, kMaxBlockInstructions);
     if (!block) return nullptr;
-    block->cached = true;
     Block* b = block.get();
     blocks_[Block::key(cs, ip)] = std::move(block);
     fast_[fast_index(cs, ip)] = {uint64_t(Block::key(cs, ip)) + 1, b->code};

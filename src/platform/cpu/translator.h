@@ -7,7 +7,8 @@
 //  - Translated code only touches plain RAM. An access that may reach a
 //    device window, wrap at a segment's end or write into the rest of the
 //    running block leaves the block *before* its instruction (a side exit)
-//    and the interpreter runs that instruction.
+//    and the interpreter runs that instruction; the block is compiled
+//    again with that instruction run as below.
 //  - Whatever the compiler does not translate itself runs in place through
 //    the interpreter, one instruction with its prefixes, with the CPU's
 //    state exact at that moment; the block goes on only if that instruction
@@ -60,7 +61,6 @@ struct Block {
     std::vector<uint8_t> bytes;  // the 8086 code it was compiled from
     const uint8_t* region = nullptr;  // where its part of the code buffer begins
     const uint8_t* code = nullptr;    // its entry
-    bool cached = false;
     // Jumps of other blocks that were patched to come straight here, and
     // the exit stubs they jumped to before.
     struct Link {
@@ -95,8 +95,8 @@ public:
     Translator(const Translator&) = delete;
     Translator& operator=(const Translator&) = delete;
 
-    // Whether this kind of host can run translated code (x86-64 Linux), and
-    // whether this one could map the memory for it.
+    // Whether this kind of host (x86-64 Linux) can run translated code;
+    // whether this one gave the executable memory for it.
     static bool host_supported();
     bool usable() const;
 
