@@ -17,9 +17,13 @@ Cpu::Cpu(Memory& memory, PortBus& ports, HostCalls& host_calls, Core core)
 
 Cpu::~Cpu() = default;
 
+constexpr uint16_t kArithmeticFlags = CF | PF | AF | ZF | SF | OF;
+
 Core Cpu::core() const { return translator_ ? Core::Translating : Core::Interpreter; }
 
 uint16_t Cpu::flags() const {
+    if (flags_in_image_)
+        return uint16_t((translated_.flag_image & kArithmeticFlags) | control_ | kFlagsFixedOn);
     uint16_t f = uint16_t(control_ | kFlagsFixedOn | cf_ | af_ | (of_ << 11));
     if (pf()) f |= PF;
     if (zf()) f |= ZF;
@@ -28,15 +32,20 @@ uint16_t Cpu::flags() const {
 }
 
 void Cpu::set_flags(uint16_t v) {
+    flags_in_image_ = false;
     load_flag_image(v);
     control_ = uint16_t(v & (TF | IF | DF));
     // The run loop looks at TF only while attention_ is raised.
     if (v & TF) attention_ = true;
 }
 
-constexpr uint16_t kArithmeticFlags = CF | PF | AF | ZF | SF | OF;
-
 uint64_t Cpu::flag_image() const { return flags() & kArithmeticFlags; }
+
+void Cpu::flags_from_image() {
+    if (!flags_in_image_) return;
+    flags_in_image_ = false;
+    load_flag_image(translated_.flag_image);
+}
 
 void Cpu::load_flag_image(uint64_t image) {
     cf_ = image & CF;

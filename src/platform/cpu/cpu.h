@@ -269,9 +269,17 @@ private:
         uint64_t start_budget = 0;
     };
     TranslatedState translated_;
+    // While set, the arithmetic flags are in translated_.flag_image and the
+    // flag parts are out of date: the translating core sets it around the
+    // instructions and host routines it calls, so that a routine that does
+    // not look at the flags costs no conversion. flags() and flag_image()
+    // read the image then; set_flags() and the interpreter's entry turn it
+    // back into parts.
+    bool flags_in_image_ = false;
     // The flag parts from an image of the host's arithmetic flags, and back.
     void load_flag_image(uint64_t image);
     uint64_t flag_image() const;
+    void flags_from_image();
 
     std::unique_ptr<Translator> translator_;  // null for the interpreter
 };

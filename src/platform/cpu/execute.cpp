@@ -646,7 +646,10 @@ slow: __attribute__((unused));
     return budget;
 }
 
-uint64_t Cpu::execute(uint64_t budget) { return interpret<false>(budget); }
+uint64_t Cpu::execute(uint64_t budget) {
+    flags_from_image();
+    return interpret<false>(budget);
+}
 
 #undef OUT_OF_LINE
 #undef FETCH_OP

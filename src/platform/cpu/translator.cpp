@@ -162,6 +162,7 @@ void Translator::link(uint8_t* site, Block& target) {
 Exit Translator::enter(const Block& block, uint64_t& budget) {
     Cpu::TranslatedState& s = cpu_.translated_;
     s.flag_image = cpu_.flag_image();
+    cpu_.flags_in_image_ = false;
     s.budget = budget;
     s.base_count = cpu_.instructions_;
     s.start_budget = budget;
@@ -268,7 +269,9 @@ uint32_t Translator::run_helper(Cpu* cpu, const HelperSite* site) {
     // code) uses the same state; the outer one comes back to it.
     Cpu::TranslatedState saved = c.translated_;
     c.instructions_ = saved.base_count + saved.start_budget - (saved.budget + site->left_after + 1);
-    c.load_flag_image(saved.flag_image);
+    // The flags stay in the image unless the instruction or routine reads
+    // them as the interpreter keeps them.
+    c.flags_in_image_ = true;
     try {
         if (site->host_call) {
             // What the interpreter does for the instruction, without its
@@ -288,6 +291,7 @@ uint32_t Translator::run_helper(Cpu* cpu, const HelperSite* site) {
         t.exception_ = std::current_exception();
     }
     saved.flag_image = c.flag_image();
+    c.flags_in_image_ = false;
     c.translated_ = saved;
     const bool go_on = !site->ends_block && !t.exception_ && !c.attention_ && c.sregs_[CS] == b.cs &&
                        c.ip_ == site->next_ip && c.memory_.device_floor() == t.device_floor_ &&

@@ -60,12 +60,14 @@ struct Side {
         devices.cpu = &cpu;
         memory->map_device(kWindowBegin, kWindowEnd, &devices);
         ports.attach_range(0x40, 0x7F, &devices);
-        // Host call 0 changes registers and memory; 1 asks for a stop;
+        // Host call 0 changes registers, memory and (like the DOS) CF, from
+        // the flags among others; 1 asks for a stop;
         // 2 runs nothing but moves IP two bytes on; 3 runs up to 50
         // instructions at F000:0800 (a nested run) and comes back.
         host_calls.add("mix", [this] {
-            cpu.set(AX, uint16_t(cpu.ax() * 3 + cpu.bx()));
+            cpu.set(AX, uint16_t(cpu.ax() * 3 + cpu.bx() + cpu.flags()));
             memory->write8(cpu.ds(), cpu.si(), uint8_t(cpu.cx()));
+            if (cpu.ax() & 1) cpu.set_flag(CF, !cpu.flag(CF));
         });
         host_calls.add("stop", [this] { cpu.request_stop(); });
         host_calls.add("skip", [this] { cpu.set_ip(uint16_t(cpu.ip() + 2)); });
