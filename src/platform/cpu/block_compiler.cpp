@@ -162,6 +162,10 @@ bool BlockCompiler::decode(uint16_t ip, Instruction& in) const {
 }
 
 bool BlockCompiler::compiles_natively(const Instruction& in) const {
+    // MOVS and STOS, repeated or not, and LODS alone.
+    const uint8_t sop = in.opcode;
+    if (sop == 0xA4 || sop == 0xA5 || sop == 0xAA || sop == 0xAB || ((sop == 0xAC || sop == 0xAD) && !in.repeat))
+        return translator_.helper_sites_.count(linear(block_.cs, in.ip)) == 0;
     if (in.repeat) return false;
     if (translator_.helper_sites_.count(linear(block_.cs, in.ip)) != 0) return false;
     const uint8_t op = in.opcode;
@@ -309,6 +313,7 @@ void BlockCompiler::instruction(const Instruction& in) {
         case 0xCF:
             return far_control(in);
         case 0x9C: case 0x9D: case 0x9E: case 0x9F: return flag_transfer(in);
+        case 0xA4: case 0xA5: case 0xAA: case 0xAB: case 0xAC: case 0xAD: return string_move(in);
         case 0xF5: case 0xF8: case 0xF9:
             // CMC, CLC, STC change CF alone.
             if (pending_) {
@@ -1159,6 +1164,77 @@ void BlockCompiler::unary(const Instruction& in) {
     }
     a_.unary(bits, 0xF6, in.reg(), m);
     if (in.reg() == 3) set_pending(false);  // NEG; NOT leaves the flags alone
+}
+
+// MOVS, STOS (with or without a repeat prefix) and LODS, when the
+// direction flag is clear and every byte they touch lies in plain RAM
+// without a wrap at a segment's end, and the stores miss the rest of the
+// running block; otherwise the interpreter runs them (a side exit). The
+// host's own string instructions then do the work, with the 8086's
+// sequential semantics for overlapping moves.
+void BlockCompiler::string_move(const Instruction& in) {
+    const uint8_t op = in.opcode;
+    const unsigned bits = (op & 1) ? 16 : 8;
+    const bool moves = op == 0xA4 || op == 0xA5, loads = op == 0xAC || op == 0xAD;
+    save_flags();
+    a_.test_imm(16, at(R15, control_), DF);
+    side_exit_if(NE);
+    if (in.repeat)
+        a_.movzx(16, RCX, reg16(CX));
+    else
+        a_.mov_imm32(RCX, 1);
+    a_.lea(R8, bits == 16 ? at(RCX, RCX, 0) : at(RCX, 0));  // bytes
+    // A range of R8 bytes at offset `offset` of the segment with linear base
+    // `base`: its linear address in `out`.
+    auto checked_range = [&](Reg offset, Reg out, bool store) {
+        a_.lea(RAX, at(offset, R8, 0));
+        a_.alu_imm_reg(CMP, 32, RAX, 0x10000);
+        side_exit_if(A);
+        a_.lea(RAX, at(out, R8, 0));
+        a_.alu_imm_reg(CMP, 32, RAX, floor_);
+        side_exit_if(A);
+        const uint32_t lo = block_.linear + uint16_t(code_[index_].next() - block_.ip);
+        const uint32_t hi = block_.linear + uint32_t(block_.bytes.size());
+        if (store && lo < hi) {
+            a_.alu_imm_reg(CMP, 32, out, hi);
+            uint8_t* above = a_.jcc(AE);
+            a_.alu_imm_reg(CMP, 32, RAX, lo);
+            side_exit_if(A);
+            Assembler::patch_rel32(above, a_.here());
+        }
+    };
+    auto linear_of = [&](unsigned seg, Reg offset, Reg out) {
+        if (seg == CS)
+            a_.lea(out, at(offset, int32_t(uint32_t(block_.cs) << 4)));
+        else
+            a_.lea(out, at(seg == DS ? R13 : seg == SS ? R12 : RBX, offset, 0));
+    };
+    if (!loads) {
+        a_.movzx(16, RDI, reg16(DI));
+        linear_of(ES, RDI, RDX);
+        checked_range(RDI, RDX, true);
+    }
+    if (!(op == 0xAA || op == 0xAB)) {
+        a_.movzx(16, RSI, reg16(SI));
+        linear_of(data_segment(in), RSI, R9);
+        checked_range(RSI, R9, false);
+    }
+    if (loads) {
+        a_.movzx(bits, RAX, at(R14, R9, 0));
+        a_.mov_store(bits, bits == 8 ? reg8(AL) : reg16(AX), RAX);
+    } else {
+        a_.lea64(RDI, at(R14, RDX, 0));
+        if (moves) {
+            a_.lea64(RSI, at(R14, R9, 0));
+            a_.rep_movs(bits);
+        } else {
+            a_.movzx(16, RAX, reg16(AX));
+            a_.rep_stos(bits);
+        }
+        a_.alu_store(ADD, 16, reg16(DI), R8);
+    }
+    if (!(op == 0xAA || op == 0xAB)) a_.alu_store(ADD, 16, reg16(SI), R8);
+    if (in.repeat) a_.mov_store_imm(16, reg16(CX), 0);
 }
 
 // MUL and IMUL (F6h/F7h /4 /5). CF and OF tell whether the product needs

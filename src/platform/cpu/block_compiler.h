@@ -70,6 +70,7 @@ private:
     void unary(const Instruction& in);
     void shift(const Instruction& in);
     void multiply(const Instruction& in);
+    void string_move(const Instruction& in);
     void far_control(const Instruction& in);
     void flag_transfer(const Instruction& in);
     void flag_word(x86::Reg out);

@@ -71,6 +71,19 @@ public:
     void movzx_reg(unsigned from_bits, Reg dst, Reg src) { op_rr0f(from_bits == 8 ? 0xB6 : 0xB7, dst, src); }
     void movsx_reg(unsigned from_bits, Reg dst, Reg src) { op_rr0f(from_bits == 8 ? 0xBE : 0xBF, dst, src); }
     void lea(Reg r, const Mem& m) { op_rm(32, 0x8D, r, m); }
+    void lea64(Reg r, const Mem& m) { op_rm(64, 0x8D, r, m); }
+    // REP MOVS / REP STOS of bytes or words (RSI, RDI, RCX as the host has
+    // them; the direction flag is clear).
+    void rep_movs(unsigned bits) {
+        byte(0xF3);
+        if (bits == 16) byte(0x66);
+        byte(bits == 8 ? 0xA4 : 0xA5);
+    }
+    void rep_stos(unsigned bits) {
+        byte(0xF3);
+        if (bits == 16) byte(0x66);
+        byte(bits == 8 ? 0xAA : 0xAB);
+    }
 
     // ALU with a memory or register destination.
     void alu_store(Alu op, unsigned bits, const Mem& m, Reg r) {
