@@ -5,7 +5,8 @@
 // cores. --no-peer leaves the peer out, --no-programs the DOS programs.
 //
 // The workloads are DOS programs run on a whole emulated PC: the
-// hand-written sieve and C kernels built with bcc -Md (kernels/*.c). Each
+// hand-written sieve, C kernels built with bcc -Md (kernels/*.c), and a
+// loop that rewrites its own code as it runs. Each
 // runs three times on each core and the fastest run counts; the peer's
 // figure is its fastest run under any of its cycle settings. The
 // instruction count is our cores' (both must agree, and so must the
@@ -115,10 +116,11 @@ struct Workload {
     int return_code;   // what a correct run returns (its low byte)
 };
 
-// The hand-written sieve and the C kernels. Programs built by the Brindle
-// compiler join this list as they come (a .COM or .EXE file built with the
-// benchmark and its return code); they then appear in the table, with the
-// peer, like the others.
+// The hand-written sieve, the C kernels and the self-rewriting loop (the
+// case where translation must not cost more than it saves). Programs built
+// by the Brindle compiler join this list as they come (a .COM or .EXE file
+// built with the benchmark and its return code); they then appear in the
+// table, with the peer, like the others.
 const Workload kWorkloads[] = {
     {"sieve (assembly)", "sieve_dos.com", 107},
     {"sieve.c", "kernels/sieve.com", 107},
@@ -126,6 +128,7 @@ const Workload kWorkloads[] = {
     {"sort.c", "kernels/sort.com", 36},
     {"longs.c", "kernels/longs.com", 85},
     {"fib.c", "kernels/fib.com", 129},
+    {"rewrite (assembly)", "rewrite_dos.com", 160},
 };
 
 struct OurRun {

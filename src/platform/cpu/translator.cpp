@@ -22,6 +22,10 @@ constexpr uint32_t kMaxBlockInstructions = 48;
 // Instructions the interpreter runs at a time while TF is set or something
 // else keeps translated code out.
 constexpr uint64_t kInterpretChunk = 256;
+// A block found changed this often is left to the interpreter, which runs
+// kRewrittenChunk instructions from there at a time.
+constexpr unsigned kRewritesToInterpret = 4;
+constexpr uint64_t kRewrittenChunk = 64;
 
 // The rest of a block behind a helper is mostly a few bytes: compared in
 // line rather than through a library call.
@@ -90,6 +94,8 @@ bool Translator::usable() const { return buffer_->ok() && entry_ != nullptr; }
 
 void Translator::flush() {
     ++flushes_;
+    rewrites_.clear();
+    interpreted_.clear();
     for (auto& [key, block] : blocks_) retired_.push_back(std::move(block));
     blocks_.clear();
     retired_.clear();
@@ -202,6 +208,11 @@ uint64_t Translator::run(uint64_t budget) {
             flush();
         }
         const uint16_t cs = c.sregs_[CS], ip = c.ip_;
+        if (!interpreted_.empty() && interpreted_.count(Block::key(cs, ip)) != 0) {
+            budget = interpret(budget, kRewrittenChunk);
+            if (stopped()) return budget;
+            continue;
+        }
         Block* block = budget < kMaxBlockInstructions ? lookup(cs, ip) : find_or_compile(cs, ip);
         std::unique_ptr<Block> scratch;
         const uint8_t* scratch_begin = nullptr;
@@ -244,8 +255,10 @@ uint64_t Translator::run(uint64_t budget) {
                 break;
             }
             case Exit::Invalid: {
+                const uint32_t key = Block::key(c.sregs_[CS], c.ip_);
                 Block* old = lookup(c.sregs_[CS], c.ip_);
-                if (old != nullptr && !old->matches(c.memory_)) remove(old->key());
+                if (old != nullptr && !old->matches(c.memory_)) remove(key);
+                if (++rewrites_[key] >= kRewritesToInterpret) interpreted_.insert(key);
                 break;
             }
             case Exit::Interpret:

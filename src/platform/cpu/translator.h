@@ -140,6 +140,10 @@ private:
     // Linear addresses of instructions that took a side exit: compiled as
     // interpreter calls from then on (code that works on device memory).
     std::unordered_set<uint32_t> helper_sites_;
+    // How often the block at each CS:IP was found changed; past a few times
+    // (code that rewrites itself as it runs) the interpreter runs it.
+    std::unordered_map<uint32_t, unsigned> rewrites_;
+    std::unordered_set<uint32_t> interpreted_;
     uint32_t device_floor_;  // the memory map the code was compiled for
     unsigned depth_ = 0;     // translated code running (nested runs)
     std::exception_ptr exception_;  // thrown by an instruction a helper ran
