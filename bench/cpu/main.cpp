@@ -128,7 +128,7 @@ const Workload kWorkloads[] = {
     {"sort.c", "kernels/sort.com", 36},
     {"longs.c", "kernels/longs.com", 85},
     {"fib.c", "kernels/fib.com", 129},
-    {"rewrite (assembly)", "rewrite_dos.com", 160},
+    {"rewrite (assembly)", "rewrite_dos.com", 128},
 };
 
 struct OurRun {

@@ -261,7 +261,8 @@ private:
         uint64_t budget = 0;
         // Where the last exit to a known place jumped from, for linking.
         uint8_t* link_site = nullptr;
-        // The block that left through a side exit, as its cache key.
+        // The block that left through a side exit (or that an instruction
+        // run by the interpreter rewrote), as its cache key.
         uint32_t exit_block = 0;
         // instructions_ = base_count + start_budget - budget (plus the
         // instructions a block has not run yet) while translated code runs.

@@ -25,7 +25,7 @@ constexpr uint64_t kInterpretChunk = 256;
 // A block found changed this often is left to the interpreter, which runs
 // kRewrittenChunk instructions from there at a time.
 constexpr unsigned kRewritesToInterpret = 4;
-constexpr uint64_t kRewrittenChunk = 64;
+constexpr uint64_t kRewrittenChunk = 1024;
 
 // The rest of a block behind a helper is mostly a few bytes: compared in
 // line rather than through a library call.
@@ -133,6 +133,7 @@ Block* Translator::lookup(uint16_t cs, uint16_t ip) {
 
 Block* Translator::find_or_compile(uint16_t cs, uint16_t ip) {
     if (Block* b = lookup(cs, ip)) return b;
+    if (!interpreted_.empty() && interpreted_.count(Block::key(cs, ip)) != 0) return nullptr;
     std::unique_ptr<Block> block = compile(cs, ip, kMaxBlockInstructions);
     if (!block) return nullptr;
     Block* b = block.get();
@@ -261,6 +262,12 @@ uint64_t Translator::run(uint64_t budget) {
                 if (++rewrites_[key] >= kRewritesToInterpret) interpreted_.insert(key);
                 break;
             }
+            case Exit::Rewritten: {
+                const uint32_t key = c.translated_.exit_block;
+                remove(key);
+                if (++rewrites_[key] >= kRewritesToInterpret) interpreted_.insert(key);
+                break;
+            }
             case Exit::Interpret:
                 // Next time the block runs that instruction in place.
                 helper_sites_.insert(linear(c.sregs_[CS], c.ip_));
@@ -307,12 +314,15 @@ uint32_t Translator::run_helper(Cpu* cpu, const HelperSite* site) {
     c.flags_in_image_ = false;
     c.translated_ = saved;
     const bool go_on = !site->ends_block && !t.exception_ && !c.attention_ && c.sregs_[CS] == b.cs &&
-                       c.ip_ == site->next_ip && c.memory_.device_floor() == t.device_floor_ &&
-                       same_bytes(c.memory_.ram() + b.linear + site->rest_offset,
-                                  b.bytes.data() + site->rest_offset, b.bytes.size() - site->rest_offset);
-    if (go_on) return uint32_t(Exit::Continue);
+                       c.ip_ == site->next_ip && c.memory_.device_floor() == t.device_floor_;
+    const bool rest_kept = go_on && same_bytes(c.memory_.ram() + b.linear + site->rest_offset,
+                                               b.bytes.data() + site->rest_offset,
+                                               b.bytes.size() - site->rest_offset);
+    if (rest_kept) return uint32_t(Exit::Continue);
     c.translated_.budget += site->left_after;
-    return uint32_t(Exit::Helper);
+    if (!go_on) return uint32_t(Exit::Helper);
+    c.translated_.exit_block = b.key();
+    return uint32_t(Exit::Rewritten);
 }
 
 }  // namespace platform::cpu

@@ -50,6 +50,7 @@ enum class Exit : uint32_t {
     Invalid = 4,    // the bytes of the block at CS:IP changed
     Interpret = 5,  // the instruction at CS:IP is for the interpreter
     Helper = 6,     // an instruction run by the interpreter ends the block
+    Rewritten = 7,  // ... having rewritten the rest of its block
 };
 
 // One compiled block.
