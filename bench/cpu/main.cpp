@@ -7,7 +7,7 @@
 // The workloads are DOS programs run on a whole emulated PC: the
 // hand-written sieve, C kernels built with bcc -Md (kernels/*.c), and a
 // loop that rewrites its own code as it runs. Each
-// runs three times on each core and the fastest run counts; the peer's
+// runs five times on each core and the fastest run counts; the peer's
 // figure is its fastest run under any of its cycle settings. The
 // instruction count is our cores' (both must agree, and so must the
 // programs' return codes), so the peer's figure is in the same
@@ -114,6 +114,7 @@ struct Workload {
     const char* name;
     const char* file;  // in the benchmark's build folder
     int return_code;   // what a correct run returns (its low byte)
+    int peer_runs;     // runs of the peer under each cycle setting
 };
 
 // The hand-written sieve, the C kernels and the self-rewriting loop (the
@@ -122,13 +123,14 @@ struct Workload {
 // built with the benchmark and its return code); they then appear in the
 // table, with the peer, like the others.
 const Workload kWorkloads[] = {
-    {"sieve (assembly)", "sieve_dos.com", 107},
-    {"sieve.c", "kernels/sieve.com", 107},
-    {"records.c", "kernels/records.com", 132},
-    {"sort.c", "kernels/sort.com", 36},
-    {"longs.c", "kernels/longs.com", 85},
-    {"fib.c", "kernels/fib.com", 129},
-    {"rewrite (assembly)", "rewrite_dos.com", 128},
+    {"sieve (assembly)", "sieve_dos.com", 107, 2},
+    {"sieve.c", "kernels/sieve.com", 107, 2},
+    {"records.c", "kernels/records.com", 132, 2},
+    {"sort.c", "kernels/sort.com", 36, 2},
+    {"longs.c", "kernels/longs.com", 85, 2},
+    {"fib.c", "kernels/fib.com", 129, 2},
+    // The peer takes some 10 s for this one.
+    {"rewrite (assembly)", "rewrite_dos.com", 128, 1},
 };
 
 struct OurRun {
@@ -170,16 +172,19 @@ void workloads(bool with_peer) {
     std::printf("\n%-18s %13s %12s %12s %12s %9s %9s\n", "program", "instructions", "interpreter",
                 "translating", "peer", "tr/int", "tr/peer");
     std::printf("%-18s %13s %12s %12s %12s\n", "", "", "(MIPS)", "(MIPS)", "(MIPS)");
-    double log_int = 0, log_peer = 0;
-    int n_int = 0, n_peer = 0;
+    // Geometric means over all programs and over the C kernels alone.
+    struct Mean {
+        double log_int = 0, log_peer = 0;
+        int n_int = 0, n_peer = 0;
+    } all, kernels;
     for (const Workload& w : kWorkloads) {
         const std::string path = program_path(w.file);
         if (!fs::exists(path)) {
             std::printf("%-18s skipped: %s was not built (bcc not installed?)\n", w.name, w.file);
             continue;
         }
-        const OurRun interp = best_of(path, Core::Interpreter, 3);
-        const OurRun trans = best_of(path, Core::Translating, 3);
+        const OurRun interp = best_of(path, Core::Interpreter, 5);
+        const OurRun trans = best_of(path, Core::Translating, 5);
         if (interp.instructions != trans.instructions || interp.return_code != trans.return_code)
             throw std::runtime_error(std::string(w.name) + ": the cores disagree (" +
                                      std::to_string(interp.instructions) + " instructions, return code " +
@@ -195,27 +200,38 @@ void workloads(bool with_peer) {
         std::optional<double> peer_seconds;
         if (with_peer)
             for (const std::string& setting : peer.settings())
-                if (auto t = peer.seconds(path, setting, 2); t && *t > 0 && (!peer_seconds || *t < *peer_seconds))
+                if (auto t = peer.seconds(path, setting, w.peer_runs);
+                    t && *t > 0 && (!peer_seconds || *t < *peer_seconds))
                     peer_seconds = t;
-        log_int += std::log(tr_mips / int_mips);
-        ++n_int;
+        const bool kernel = std::string(w.file).rfind("kernels/", 0) == 0;
+        for (Mean* m : {&all, &kernels}) {
+            if (m == &kernels && !kernel) continue;
+            m->log_int += std::log(tr_mips / int_mips);
+            ++m->n_int;
+        }
         char peer_text[32] = "-", ratio_text[32] = "-";
         if (peer_seconds) {
             const double peer_mips = mi / *peer_seconds;
             std::snprintf(peer_text, sizeof peer_text, "%.1f", peer_mips);
             std::snprintf(ratio_text, sizeof ratio_text, "%.2f", tr_mips / peer_mips);
-            log_peer += std::log(tr_mips / peer_mips);
-            ++n_peer;
+            for (Mean* m : {&all, &kernels}) {
+                if (m == &kernels && !kernel) continue;
+                m->log_peer += std::log(tr_mips / peer_mips);
+                ++m->n_peer;
+            }
         }
         std::printf("%-18s %13llu %12.1f %12.1f %12s %9.2f %9s\n", w.name,
                     static_cast<unsigned long long>(trans.instructions), int_mips, tr_mips, peer_text,
                     tr_mips / int_mips, ratio_text);
         std::fflush(stdout);
     }
-    if (n_int > 0)
-        std::printf("geometric mean: translating/interpreter %.2f", std::exp(log_int / n_int));
-    if (n_peer > 0) std::printf(", translating/peer %.2f", std::exp(log_peer / n_peer));
-    if (n_int > 0) std::printf("\n");
+    for (const auto& [m, what] : {std::pair{&kernels, "the C kernels"}, std::pair{&all, "all programs"}}) {
+        if (m->n_int == 0) continue;
+        std::printf("geometric mean over %s: translating/interpreter %.2f", what,
+                    std::exp(m->log_int / m->n_int));
+        if (m->n_peer > 0) std::printf(", translating/peer %.2f", std::exp(m->log_peer / m->n_peer));
+        std::printf("\n");
+    }
 }
 
 }  // namespace

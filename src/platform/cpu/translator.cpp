@@ -25,7 +25,7 @@ constexpr uint64_t kInterpretChunk = 256;
 // A block found changed this often is left to the interpreter, which runs
 // kRewrittenChunk instructions from there at a time.
 constexpr unsigned kRewritesToInterpret = 4;
-constexpr uint64_t kRewrittenChunk = 1024;
+constexpr uint64_t kRewrittenChunk = 4096;
 
 // The rest of a block behind a helper is mostly a few bytes: compared in
 // line rather than through a library call.
