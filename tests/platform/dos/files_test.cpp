@@ -30,7 +30,7 @@ using FilesTest = DosTest;
 TEST_F(FilesTest, CreateWriteSeekReadRoundTrip) {
     Result<uint16_t> h = dos.create("C:\\Notes.txt");
     ASSERT_TRUE(h.ok());
-    EXPECT_EQ(h.value, 3);  // the first after the standard streams
+    EXPECT_EQ(h.value, 5);  // the first after the standard streams, AUX and PRN
     EXPECT_EQ(dos.write(h.value, bytes("hello, world")).value, 12);
     EXPECT_EQ(dos.seek(h.value, 7, SeekOrigin::Start).value, 7u);
     EXPECT_EQ(read_text(dos, h.value, 5), "world");
@@ -86,7 +86,7 @@ TEST_F(FilesTest, HandleTableHoldsTwentyHandles) {
         handles.push_back(h.value);
         ASSERT_LT(handles.size(), 30u);
     }
-    EXPECT_EQ(handles.size(), 17u);  // 20 less the three standard streams
+    EXPECT_EQ(handles.size(), 15u);  // 20 less the three standard streams, AUX and PRN
     EXPECT_EQ(handles.back(), 19);
     EXPECT_EQ(dos.create("g").error, kTooManyOpenFiles);
     EXPECT_EQ(dos.duplicate(3).error, kTooManyOpenFiles);
