@@ -17,6 +17,8 @@ PcConfig PcConfig::from_environment() {
                                         kib + "\"");
         config.memory_kib = unsigned(value);
     }
+    if (const char* aux = std::getenv("BRINDLE_AUX")) config.aux_file = aux;
+    if (const char* prn = std::getenv("BRINDLE_PRN")) config.printer_file = prn;
     return config;
 }
 
@@ -28,6 +30,8 @@ dos::DosConfig dos_config(const PcConfig& config) {
     dos::DosConfig d;
     d.drive_c = config.drive_c.empty() ? "." : config.drive_c;
     d.memory_top = uint16_t(config.memory_kib * 64);  // 64 paragraphs a KiB
+    d.aux_file = config.aux_file;
+    d.printer_file = config.printer_file;
     return d;
 }
 

@@ -18,6 +18,10 @@ struct PcConfig {
     std::string drive_c;
     // Conventional memory in KiB (BRINDLE_MEMORY_KIB), 64 to 640.
     unsigned memory_kib = 640;
+    // Host files that text written to the DOS devices AUX (BRINDLE_AUX) and
+    // PRN (BRINDLE_PRN) is appended to; empty: the text goes nowhere.
+    std::string aux_file;
+    std::string printer_file;
 
     // The settings from the BRINDLE_... environment variables; throws
     // std::invalid_argument with a readable message for a bad value.
