@@ -353,8 +353,13 @@ void Dos::int21() {
         case 0x50: set_current_psp(c.bx()); break;
         case 0x51:
         case 0x62: c.set(BX, current_psp_); break;
-        case 0x4E: finish(find_first(ds_dx(), uint8_t(c.cx()))); break;
-        case 0x4F: finish(find_next()); break;
+        case 0x4E:
+        case 0x4F: {
+            const uint16_t e = c.ah() == 0x4E ? find_first(ds_dx(), uint8_t(c.cx())) : find_next();
+            if (e == kOk) c.set(AX, uint16_t(0));
+            finish(e);
+            break;
+        }
         case 0x56: finish(rename(ds_dx(), read_asciiz(c.es(), c.di()))); break;
         case 0x57:
             if (c.al() == 0x00) {
