@@ -102,6 +102,7 @@ TEST_F(CallsTest, AuxAndPrinterAreHandlesThreeAndFourAndDevicesOpenByName) {
     EXPECT_EQ(nowhere.out, expected);
 
     const fs::path logs = dir.parent_path() / (dir.filename().string() + ".devices");
+    fs::remove_all(logs);
     fs::create_directories(logs);
     write_file(logs / "prn.txt", "earlier\n");
     environment.push_back("BRINDLE_AUX=" + (logs / "aux.txt").string());
