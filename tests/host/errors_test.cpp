@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
-#include "host/brindle_run.h"
+#include "support/brindle_run.h"
 
 namespace host::testing {
+using namespace test_support;
 namespace {
 
 TEST(Errors, AbortAtLine7) {

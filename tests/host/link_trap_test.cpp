@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <sstream>
 
-#include "host/brindle_run.h"
+#include "support/brindle_run.h"
 #include "linker/procedure_names.h"
 
 namespace host::testing {
+using namespace test_support;
 namespace {
 
 // The stub offset of a procedure: stubs are five bytes each, one per

@@ -2,9 +2,10 @@
 // command tail, and the exit code of a child that never registers.
 #include <gtest/gtest.h>
 
-#include "host/brindle_run.h"
+#include "support/brindle_run.h"
 
 namespace host::testing {
+using namespace test_support;
 namespace {
 
 TEST(Startup, LineComesBeforeTheChildsOutputAndExitIs0) {

@@ -4,18 +4,18 @@
 
 #include <fstream>
 
-#include "host/brindle_run.h"
+#include "support/brindle_run.h"
+#include "support/store_config.h"
 
 namespace host::testing {
+using namespace test_support;
 namespace {
 
 const char* kReportHead = "\r\nBrindle Run time library error:\r\n\t ";
 
 // A scratch folder with the program as tb.exe and a store configuration.
 std::filesystem::path prepare(Scratch& s, const std::string& program) {
-    std::ofstream(s.dir() / "7layer.sys", std::ios::binary)
-        << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
-           "OLDINDEX=oldindex\r\nMACHINEID=1 2 3\r\n";
+    write_store_config(s.dir(), "1 2 3");
     return s.install_compiler(program);
 }
 

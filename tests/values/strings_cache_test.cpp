@@ -21,11 +21,11 @@ TEST_F(StringCacheTest, MkstringMakesStringsOfAnyLength) {
 
 TEST_F(StringCacheTest, MkstringBeyondTheLargestStringReachesTheSizeCheck) {
     for (uint32_t count : {29997u, 65532u, 70000u}) {
-        streams.out_text.clear();
+        streams.clear();
         fatal.terminated = true;
         std::vector<char> text(count, 'q');
         EXPECT_EQ(ended([&] { strings.mkstring(text.data(), cell(1), count); }), "called from layer 3");
-        EXPECT_EQ(streams.out_text, "size = " + std::to_string(std::min<uint32_t>(count + 4, 65535)) + " ");
+        EXPECT_EQ(streams.out_text(), "size = " + std::to_string(std::min<uint32_t>(count + 4, 65535)) + " ");
     }
 }
 
@@ -69,7 +69,7 @@ TEST_F(StringCacheTest, ClearingDropsTheFlagsButLeavesThePids) {
 TEST_F(StringCacheTest, CachedStringsSurviveACollection) {
     strings.charstring('k', cell(1));
     make(2, 100);  // referenced from nowhere the collector scans
-    layer3.collect(0);
+    object_store.collect(0);
     EXPECT_TRUE(resident(pid(cell(1))));
     EXPECT_FALSE(resident(pid(cell(2))));
 }
