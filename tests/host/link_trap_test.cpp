@@ -56,7 +56,9 @@ TEST(LinkTrap, SitesAreRewrittenByteForByte) {
         EXPECT_EQ(site[1], 0x9Au);
         EXPECT_EQ(site[2] | site[3] << 8, stub_offset(name));
         const unsigned seg = site[4] | site[5] << 8;
-        if (stub_segment) EXPECT_EQ(seg, stub_segment);  // every stub in one segment
+        if (stub_segment) {
+            EXPECT_EQ(seg, stub_segment);  // every stub in one segment
+        }
         stub_segment = seg;
         for (size_t k = 6; k < site.size(); ++k) EXPECT_EQ(site[k], 0x90u) << "byte " << k;
         ASSERT_EQ(stub.size(), 5u);
