@@ -37,12 +37,13 @@ function(brindle_tests name)
 endfunction()
 
 # brindle_nasm(SOURCE OUTPUT): assembles an 8086 program with nasm into a
-# flat binary, in 8086 mode and with the test programs' include files
-# (tests/programs/include), rebuilt when any of those files changes.
+# flat binary, in 8086 mode and with the include files that the test
+# programs, the examples and the benchmarks share (asm/include), rebuilt
+# when any of those files changes.
 find_program(NASM nasm REQUIRED)
-file(GLOB BRINDLE_ASM_INCLUDES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/programs/include/*.inc")
+file(GLOB BRINDLE_ASM_INCLUDES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/asm/include/*.inc")
 function(brindle_nasm src out)
-  set(inc "${PROJECT_SOURCE_DIR}/tests/programs/include")
+  set(inc "${PROJECT_SOURCE_DIR}/asm/include")
   get_filename_component(out_dir ${out} DIRECTORY)
   get_filename_component(stem ${src} NAME_WE)
   add_custom_command(OUTPUT ${out}

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "host/runtime.h"
-#include "support/scratch_runtime.h"
 #include "objects/heap.h"
 #include "objects/pid_frame.h"
 #include "store/layer3/object_store.h"
+#include "support/scratch_runtime.h"
 
 namespace fs = std::filesystem;
 

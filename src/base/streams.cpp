@@ -162,11 +162,6 @@ std::optional<int> InputStream::read_int() {
     return int(negative ? -value : value);
 }
 
-void InputStream::discard_line() {
-    for (int c = get(); c >= 0 && c != '\n'; c = get()) {
-    }
-}
-
 void InputStream::reset() {
     pos_ = len_ = 0;
     ended_ = false;

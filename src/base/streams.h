@@ -94,8 +94,6 @@ public:
     // optional sign, digits. Nothing is consumed beyond the number; on a
     // failure the character that does not fit stays unread.
     std::optional<int> read_int();
-    // Consumes everything up to and including the next line feed.
-    void discard_line();
     // Forgets buffered input and the end-of-input state.
     void reset();
 

@@ -3,12 +3,12 @@
 // and the debugger, and the standard procedures they serve.
 #pragma once
 
+#include "base/streams.h"
 #include "control/error_context.h"
 #include "control/lifecycle.h"
 #include "control/program.h"
 #include "control/run_time_error.h"
 #include "control/trace.h"
-#include "base/streams.h"
 #include "linker/procedure_table.h"
 #include "platform/machine.h"
 

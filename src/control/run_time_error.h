@@ -11,11 +11,11 @@
 #include <functional>
 #include <string>
 
-#include "control/error_context.h"
 #include "base/fatal.h"
+#include "base/streams.h"
+#include "control/error_context.h"
 #include "control/lifecycle.h"
 #include "control/program.h"
-#include "base/streams.h"
 
 namespace control {
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "base/streams.h"
 #include "control/program.h"
 #include "control/run_time_error.h"
-#include "base/streams.h"
 #include "platform/machine.h"
 
 namespace control {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <span>
 
-#include "io/character_sink.h"
 #include "base/streams.h"
+#include "io/character_sink.h"
 #include "store/config/dos_files.h"
 #include "store/pids/pid.h"
 

@@ -14,8 +14,8 @@
 
 #include "io/character_sink.h"
 #include "io/input.h"
-#include "io/output.h"
 #include "io/io_services.h"
+#include "io/output.h"
 #include "linker/procedure_table.h"
 
 namespace io {

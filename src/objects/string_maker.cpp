@@ -2,7 +2,6 @@
 #include "objects/string_maker.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace objects {
 
@@ -16,12 +15,6 @@ void StringMaker::mkstring(const void* source, uint32_t out, uint32_t count) {
     const uint8_t lower[4] = {uint8_t(string_format::kLowerBoundValue), 0, 0, 0};
     heap_.write_host(pid, string_format::kLowerBound, lower, sizeof lower);
     heap_.write_host(pid, string_format::kFirstCharacter, source, uint16_t(count));
-}
-
-void StringMaker::mkstring_from(uint32_t source, uint32_t out, uint32_t count) {
-    std::vector<uint8_t> bytes(std::min<uint32_t>(count, 0xFFFF));
-    m_.read_block(source, bytes.data(), bytes.size());
-    mkstring(bytes.data(), out, count);
 }
 
 void StringMaker::charstring(uint8_t code, uint32_t out) {

@@ -36,9 +36,6 @@ public:
     // written to the 16 bytes at `out` (linear address in emulated memory).
     // A count above the largest string reaches the heap's size check.
     void mkstring(const void* source, uint32_t out, uint32_t count);
-    // The same from emulated memory at `source` (linear); the bytes are
-    // read before any block request, so they may lie anywhere.
-    void mkstring_from(uint32_t source, uint32_t out, uint32_t count);
 
     // The one cached string holding the character `code` (0-127; higher
     // codes use their low 7 bits), its PID written to `out`.

@@ -25,8 +25,8 @@
 #include <array>
 #include <cstdint>
 
-#include "control/error_context.h"
 #include "base/fatal.h"
+#include "control/error_context.h"
 #include "linker/procedure_table.h"
 #include "objects/heap.h"
 #include "objects/string_maker.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "linker/procedure_table.h"
-#include "values/value_services.h"
 #include "values/strings.h"
+#include "values/value_services.h"
 #include "values/vector_procedures.h"
 #include "values/vectors.h"
 
@@ -27,6 +27,8 @@ public:
     }
 
 private:
+    // Declared, and so constructed, before the members below: the string
+    // and vector procedures keep references to it and to `vectors`.
     ValueServices services_;
 
 public:

@@ -76,8 +76,7 @@ TEST(InputStream, FailedIntegerLeavesTheCharacter) {
     EXPECT_EQ(in.read_int(), 5);
     EXPECT_EQ(in.read_int(), std::nullopt);
     EXPECT_EQ(in.get(), ',');
-    in.discard_line();
-    EXPECT_EQ(in.get(), -1);
+    EXPECT_EQ(in.read_int(), 7);
 }
 
 TEST(InputStream, LongWordIsCutToTheBuffer) {

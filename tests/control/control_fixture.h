@@ -8,9 +8,9 @@
 #include <string>
 
 #include "control/control.h"
-#include "support/recording_streams.h"
 #include "linker/procedure_table.h"
 #include "support/procedure_call.h"
+#include "support/recording_streams.h"
 
 namespace control::testing {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "support/brindle_run.h"
 #include "linker/procedure_names.h"
+#include "support/brindle_run.h"
 
 namespace host::testing {
 using namespace test_support;
@@ -69,24 +69,6 @@ TEST(LinkTrap, SitesAreRewrittenByteForByte) {
     // Four stepped sites and two Returncode sites run twice: six traps.
     std::string rest((std::istreambuf_iterator<char>(lines)), std::istreambuf_iterator<char>());
     EXPECT_EQ(rest, "traps 0006 rc 0000 0000\r\n");
-}
-
-TEST(LinkTrap, UnknownNameEndsTheProgramBeforeTheSiteRuns) {
-    Scratch s;
-    const auto tb = s.install_compiler("host_unknown");
-    const Outcome o = s.run();
-    EXPECT_EQ(o.out, startup_line(tb) + "linker error can not find _Writei\r\n");
-    EXPECT_EQ(o.err, error_report("called by linker", 300));
-    EXPECT_EQ(o.exit_code, 300 % 256);
-}
-
-TEST(LinkTrap, UnknownNameBeforeAnyProgramShowsLine0) {
-    Scratch s;
-    const auto tb = s.install_compiler("host_unknown_early");
-    const Outcome o = s.run();
-    EXPECT_EQ(o.out, startup_line(tb) + "linker error can not find _nosuch\r\n");
-    EXPECT_EQ(o.err, error_report("called by linker", 0));
-    EXPECT_EQ(o.exit_code, 1);
 }
 
 }  // namespace

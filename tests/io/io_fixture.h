@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "io/character_sink.h"
-#include "support/recording_streams.h"
 #include "io/input.h"
 #include "io/output.h"
+#include "store/config/file_primitives.h"
+#include "support/fake_dos.h"
 #include "support/fakes.h"
 #include "support/recording_streams.h"
-#include "support/fake_dos.h"
-#include "store/config/file_primitives.h"
+#include "support/recording_streams.h"
 
 namespace io::testing {
 

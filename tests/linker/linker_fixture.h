@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/fakes.h"
-#include "support/recording_streams.h"
 #include "linker/link_trap.h"
 #include "linker/procedure_table.h"
+#include "support/fakes.h"
+#include "support/recording_streams.h"
 
 namespace linker::testing {
 

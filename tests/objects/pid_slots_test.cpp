@@ -1,7 +1,7 @@
 // Where C++ routines keep PIDs across block requests: a frame below SS:SP
 // on the emulated stack, or scratch slots of the save area.
-#include "support/heap_fixture.h"
 #include "objects/pid_frame.h"
+#include "support/heap_fixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "host/runtime.h"
-#include "support/scratch_runtime.h"
 #include "objects/pid_frame.h"
 #include "platform/dos/layout.h"
+#include "support/scratch_runtime.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "base/streams.h"
 #include "control/error_context.h"
 #include "control/program.h"
-#include "support/recording_streams.h"
-#include "base/streams.h"
 #include "linker/procedure_table.h"
+#include "objects/string_maker.h"
 #include "support/heap_fixture.h"
 #include "support/procedure_call.h"
-#include "objects/string_maker.h"
+#include "support/recording_streams.h"
 #include "values/values.h"
 
 namespace values::testing {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/memory.h"
 #include "base/little_endian.h"
 #include "base/streams.h"
+#include "platform/memory.h"
 
 namespace store {
 

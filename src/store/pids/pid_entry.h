@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/memory.h"
 #include "base/little_endian.h"
+#include "platform/memory.h"
 #include "store/pids/pid.h"
 
 namespace store {

@@ -7,9 +7,9 @@
 
 #include <functional>
 
+#include "support/fake_dos.h"
 #include "support/fakes.h"
 #include "support/recording_streams.h"
-#include "support/fake_dos.h"
 
 namespace store {
 namespace {

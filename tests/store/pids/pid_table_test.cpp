@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "store/layer3/object_store.h"
+#include "store/pids/pid_index.h"
 #include "support/fakes.h"
 #include "support/recording_streams.h"
-#include "store/pids/pid_index.h"
 
 namespace store {
 namespace {

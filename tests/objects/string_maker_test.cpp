@@ -29,13 +29,6 @@ TEST_F(StringCacheTest, MkstringBeyondTheLargestStringReachesTheSizeCheck) {
     }
 }
 
-TEST_F(StringCacheTest, MkstringFromEmulatedMemory) {
-    const char text[] = "from memory";
-    mem().write_block(0x30000, text, 11);
-    strings.mkstring_from(0x30000, cell(1), 11);
-    EXPECT_EQ(text_of(pid(cell(1))), "from memory");
-}
-
 TEST_F(StringCacheTest, CharstringHandsOutOneStringPerCode) {
     strings.charstring('a', cell(1));
     strings.charstring('a', cell(2));
