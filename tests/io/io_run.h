@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/brindle_run.h"
+#include "support/store_config.h"
 
 namespace io::testing {
 
@@ -17,9 +18,7 @@ using test_support::startup_line;
 class IoScratch : public test_support::Scratch {
 public:
     IoScratch() {
-        put("7layer.sys",
-            "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
-            "OLDINDEX=oldindex\r\nMACHINEID=1 2 3\r\n");
+        test_support::write_store_config(dir(), "1 2 3");
     }
     void put(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir() / name, std::ios::binary) << bytes;
