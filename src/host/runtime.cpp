@@ -45,6 +45,7 @@ Runtime::Runtime(const Settings& settings, Invocation invocation)
                streams_.out}),
       io_({machine(), heap_, strings_, values_, files_, streams_}) {
     heap_.attach_save_area(save_area_);
+    pids_.set_taken([this](const store::Pid& pid) { return chunk_store_.holds(pid); });
     io_.set_arguments({arguments_.count(), arguments_.vector()});
     define_procedures();
     attach_program_steps();

@@ -86,3 +86,49 @@ TEST_F(RuntimeObjects, RootAndWhatItReachesComeBackInTheNextProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs one after another on one store, as a script runs programs in a row:
+// each run starts within a clock tick or two of the one before, so their
+// PID serials start alike. No run's new objects may take the name of an
+// object an earlier run stored.
+TEST(RuntimeRuns, NoPidRepeatsAcrossRunsOnOneStore) {
+    const fs::path folder = fs::current_path() / "objects-scratch" / "RuntimeRuns";
+    struct Kept {
+        store::Pid pid;
+        uint8_t fill;
+    };
+    std::vector<Kept> kept;
+    constexpr int kRuns = 100;
+    for (int run = 0; run < kRuns; ++run) {
+        test_support::ScratchRuntime s(folder, "brindle", 0x1000, 0xFFE0, run == 0);
+        auto& rt = *s.rt;
+        platform::Memory& mem = rt.machine().memory();
+        rt.control().lifecycle.initialise({0xFFF0, s.stack}, {0x0000, s.stack});
+        objects::PidFrame frame(rt.machine().cpu(), mem, 1);
+        for (int k = 0; k < 3; ++k) {
+            rt.heap().newobject(8, false, frame[0]);
+            const store::Pid p = store::Pid::read(mem, frame[0]);
+            const uint8_t fill = uint8_t(run * 3 + k);
+            const uint8_t bytes[8] = {fill, fill, fill, fill, fill, fill, fill, fill};
+            rt.heap().write_host(p, 0, bytes, 8);
+            rt.heap().makeroot(p);
+            kept.push_back({p, fill});
+        }
+        rt.control().lifecycle.terminate();
+    }
+    test_support::ScratchRuntime s(folder, "brindle", 0x1000, 0xFFE0, false);
+    s.rt->control().lifecycle.initialise({0xFFF0, s.stack}, {0x0000, s.stack});
+    for (const Kept& k : kept) {
+        uint8_t bytes[8] = {};
+        ASSERT_EQ(s.rt->heap().objsize(k.pid), 8) << store::pidtext(k.pid);
+        s.rt->heap().read_host(k.pid, 0, bytes, 8);
+        EXPECT_EQ(bytes[0], k.fill) << store::pidtext(k.pid);
+        EXPECT_EQ(bytes[7], k.fill) << store::pidtext(k.pid);
+    }
+    s.rt->control().lifecycle.terminate();
+    fs::remove_all(folder);
+}
+
+}  // namespace

@@ -46,6 +46,12 @@ public:
     void writeentry(int32_t position, const Record& record);
     // True when the index holds the PID: its record and position are filled in.
     bool findentry(const Pid& pid, Record& record, int32_t& position);
+    // True when the store is open and its index holds the PID.
+    bool holds(const Pid& pid) {
+        Record record;
+        int32_t position = 0;
+        return open_ && findentry(pid, record, position);
+    }
     void insertentry(const Record& templ, uint16_t size);
     bool indexfull() const { return header_.spare() <= 0; }
     void expand();

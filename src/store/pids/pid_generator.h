@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "store/pids/calendar.h"
 #include "store/pids/pid.h"
@@ -52,17 +53,37 @@ private:
 // newpid and seedpids as the object heap calls them: the generator over
 // the clocks and the machine id that the store's configuration names (read
 // by the first opendb, so `machine` is a reference into the settings).
+//
+// The generator alone repeats itself across runs: two runs seeded within
+// one clock tick make the same PIDs in the same second, and the second
+// run's new objects would take the names of objects the first one stored.
+// So a PID that the store already holds (`taken`, which the host connects
+// to the store's index) is passed over, and the next one is made instead.
 class PidMaker {
 public:
+    using Taken = std::function<bool(const Pid&)>;
+
     PidMaker(Clock& clock, const MachineId& machine) : clock_(clock), machine_(machine) {}
+    void set_taken(Taken taken) { taken_ = std::move(taken); }
+
     void seedpids() { generator_.seedpids(clock_.ticks_since_midnight()); }
-    Pid newpid() { return generator_.newpid(seconds_since_1970(clock_.now()), machine_); }
+    Pid newpid() {
+        for (;;) {
+            const Pid pid = generator_.newpid(seconds_since_1970(clock_.now()), machine_);
+            if (!taken_ || !taken_(pid)) return pid;
+            ++passed_over_;
+        }
+    }
     const PidGenerator& generator() const { return generator_; }
+    // PIDs passed over because the store held them already.
+    uint64_t passed_over() const { return passed_over_; }
 
 private:
     Clock& clock_;
     const MachineId& machine_;
+    Taken taken_;
     PidGenerator generator_;
+    uint64_t passed_over_ = 0;
 };
 
 }  // namespace store
