@@ -8,6 +8,17 @@ namespace host {
 namespace {
 constexpr const char* kStartupStoreLabel = "brr";
 constexpr const char* kProgramStoreLabel = "brindle program initialisation";
+
+// The exit code is the low 8 bits of the global return code: 0 when no
+// program registered, 255 after a normal end (-1), the line after a
+// run-time error. A run-time error at a line whose low 8 bits are 0 or
+// 255 would pass for no program or for a normal end: it exits with 1.
+int exit_code(const control::Program& program) {
+    const int16_t code = program.return_code();
+    if (!program.cells_known() || code == -1) return uint8_t(code);
+    const uint8_t line = uint8_t(code);
+    return line == 0 || line == 255 ? 1 : line;
+}
 }  // namespace
 
 Runtime::Runtime(const Settings& settings, Invocation invocation)
@@ -118,7 +129,7 @@ int Runtime::run() {
         return exit.code;
     }
     streams_.flush();
-    return uint8_t(control_.program.return_code());
+    return exit_code(control_.program);
 }
 
 }  // namespace host

@@ -37,6 +37,23 @@ TEST(Errors, ReportsNameTheLineAndBecomeTheExitCode) {
     }
 }
 
+// The exit code is the line modulo 256, but never 0 or 255, which mean no
+// program and a normal end: an error at such a line exits with 1, and its
+// report still names the real line.
+TEST(Errors, ExitCodeOfAnErrorNeverPassesForSuccess) {
+    struct Case {
+        int line;
+        int exit_code;
+    } cases[] = {{7, 7}, {0, 1}, {256, 1}, {255, 1}, {511, 1}, {300, 44}, {512 + 254, 254}};
+    for (const Case& c : cases) {
+        Scratch s;
+        s.install_compiler("host_abort_at");
+        const Outcome o = s.run({std::to_string(c.line)});
+        EXPECT_EQ(o.err, error_report("abort called", c.line)) << c.line;
+        EXPECT_EQ(o.exit_code, c.exit_code) << c.line;
+    }
+}
+
 TEST(Errors, StoreFailureAtStartUpEndsTheHostBeforeTheChild) {
     Scratch s;
     std::filesystem::remove(s.dir() / "7layer.sys");
