@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh build
+scripts/build.sh release
 root=$PWD
 scratch=$(mktemp -d -t brindle-XXXXXX)
 cp build/examples/roundtrip/tb.exe examples/roundtrip/7layer.sys "$scratch/"

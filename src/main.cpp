@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
 
 #include "host/runtime.h"
+#include "host/settings.h"
 
 int main(int argc, char** argv) {
     try {
@@ -16,11 +16,11 @@ int main(int argc, char** argv) {
         invocation.arguments.assign(argv, argv + argc);
         for (char** e = environ; *e; ++e) invocation.environment.emplace_back(*e);
         invocation.current_folder = std::filesystem::current_path();
-        if (const char* path = std::getenv("PATH")) invocation.path = path;
+        invocation.path = host::environment_value(invocation.environment, "PATH");
+        const host::Settings settings = host::read_settings(invocation.environment);
 
         // The PC with its memory is large: keep it off the stack.
-        auto runtime = std::make_unique<host::Runtime>(platform::PcConfig::from_environment(),
-                                                       std::move(invocation));
+        auto runtime = std::make_unique<host::Runtime>(settings, std::move(invocation));
         const int code = runtime->run();
         std::fflush(stdout);
         return code;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "host/runtime.h"
-#include "host/scratch_runtime.h"
+#include "support/scratch_runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -54,10 +54,10 @@ struct Bench {
     }
     // A string of `text` kept in slot i.
     void string(int i, const std::string& text) {
-        rt->objects().strings.mkstring(text.data(), slot(i), uint32_t(text.size()));
+        rt->strings().mkstring(text.data(), slot(i), uint32_t(text.size()));
     }
 
-    host::testing::ScratchRuntime scratch;
+    test_support::ScratchRuntime scratch;
     std::unique_ptr<host::Runtime>& rt = scratch.rt;
     uint16_t& stack = scratch.stack;
 };

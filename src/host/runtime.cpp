@@ -5,12 +5,27 @@
 
 namespace host {
 
-Runtime::Runtime(const platform::PcConfig& config, Invocation invocation)
+namespace {
+constexpr const char* kStartupStoreLabel = "brr";
+constexpr const char* kProgramStoreLabel = "brindle program initialisation";
+
+// The exit code is the low 8 bits of the global return code: 0 when no
+// program registered, 255 after a normal end (-1), the line after a
+// run-time error. A run-time error at a line whose low 8 bits are 0 or
+// 255 would pass for no program or for a normal end: it exits with 1.
+int exit_code(const control::Program& program) {
+    const int16_t code = program.return_code();
+    if (!program.cells_known() || code == -1) return uint8_t(code);
+    const uint8_t line = uint8_t(code);
+    return line == 0 || line == 255 ? 1 : line;
+}
+}  // namespace
+
+Runtime::Runtime(const Settings& settings, Invocation invocation)
     : invocation_(std::move(invocation)),
-      pc_(config),
+      pc_(settings.pc),
       handles_(pc_.dos()),
       streams_(handles_),
-      // The blocks below must belong to the host's own process.
       host_psp_(pc_.dos().create_host_process(invocation_.environment, "BRINDLE")),
       segments_(ResidentSegments::allocate(pc_.dos(),
                                            Arguments::bytes_needed(invocation_.arguments))),
@@ -18,30 +33,65 @@ Runtime::Runtime(const platform::PcConfig& config, Invocation invocation)
                  invocation_.arguments),
       control_(machine(), streams_, [this] { pc_.dos().terminate(1); }),
       procedures_(machine(), {resident_layout::kTableOffset, segments_.data}, segments_.stubs,
-                  control_.errors),
-      link_trap_(machine(), procedures_, streams_.out, control_.errors, segments_.trap),
-      store_(pc_.dos(), streams_, control_.errors),
-      objects_(pc_.dos(), store_, control_, procedures_),
-      values_({machine(), objects_.heap(), objects_.strings, store_.blocks, control_.context,
-               control_.program, control_.errors, streams_.out}),
-      io_({machine(), objects_.heap(), objects_.strings, values_, store_.files, streams_}) {
-    control_.define_procedures(procedures_);
-    values_.define_procedures(procedures_);
-    io_.define_procedures(procedures_);
+                  fatal()),
+      link_trap_(machine(), procedures_, streams_.out, fatal(), segments_.trap),
+      storeerror_(store::storeerror_report(fatal(), streams_.err)),
+      dos_memory_(pc_.dos()),
+      blocks_(dos_memory_, streams_.out, storeerror_),
+      dos_files_(pc_.dos()),
+      files_(dos_files_, streams_.out, fatal()),
+      chunk_store_(machine().memory(), files_),
+      pids_(clock_, chunk_store_.settings().machine_id),
+      pid_table_(machine().memory(), blocks_, streams_.out),
+      program_stack_(machine().cpu(), control_.program),
+      object_store_(machine().memory(), blocks_, pid_table_, chunk_store_, storeerror_,
+                    program_stack_),
+      save_area_(machine().memory(), segments_.save_area),
+      heap_(machine().memory(), blocks_, pid_table_, pids_, object_store_, storeerror_,
+            streams_.out),
+      strings_(machine().memory(), heap_, save_area_),
+      structures_(machine(), heap_, strings_, control_.context, fatal()),
+      divide_(machine(), fatal(), {resident_layout::kDivideStubOffset, segments_.save_area}),
+      values_({machine(), heap_, strings_, blocks_, control_.context, control_.program, fatal(),
+               streams_.out}),
+      io_({machine(), heap_, strings_, values_, files_, streams_}) {
+    heap_.attach_save_area(save_area_);
+    pids_.set_taken([this](const store::Pid& pid) { return chunk_store_.holds(pid); });
     io_.set_arguments({arguments_.count(), arguments_.vector()});
-    control_.lifecycle.initialisation.reset_input = [this] { io_.resetinput(); };
-    startup.heapinit = [this] { objects_.heap().heapinit(); };
-    startup.clear_character_cache = [this] { objects_.save_area().clear_cache_flags(); };
-    control_.lifecycle.initialisation.open_store = [this] {
-        store_.store.opendb("brindle program initialisation");
-    };
-    control_.lifecycle.termination.close_store = [this] { store_.store.closedb(); };
+    define_procedures();
+    attach_program_steps();
 }
 
-void Runtime::check_store() {
-    // opendb("brr"), then closedb(): the store's configuration and files
-    // are checked before any program runs.
-    store_.check();
+void Runtime::define_procedures() {
+    control_.define_procedures(procedures_);
+    structures_.define_procedures(procedures_);
+    values_.define_procedures(procedures_);
+    io_.define_procedures(procedures_);
+}
+
+// Each step of program initialisation and termination, attached once, by
+// the area that owns its work.
+void Runtime::attach_program_steps() {
+    auto& start = control_.lifecycle.initialisation;
+    start.open_store = [this] { chunk_store_.opendb(kProgramStoreLabel); };
+    start.reset_input = [this] { io_.resetinput(); };
+    start.clear_character_cache = [this] { strings_.clear(); };
+    start.install_divide_handler = [this] { divide_.install(); };
+    auto& end = control_.lifecycle.termination;
+    end.restore_divide_vector = [this] { divide_.restore(); };
+    end.heapend = [this] { heap_.heapend(); };
+    end.close_store = [this] { chunk_store_.closedb(); };
+}
+
+void Runtime::prepare() {
+    link_trap_.install();
+    // The store's configuration and files are read (and missing files
+    // made) before any program runs.
+    chunk_store_.opendb(kStartupStoreLabel);
+    chunk_store_.closedb();
+    heap_.heapinit();
+    strings_.clear();
+    control_.program.set_return_code(0);
 }
 
 std::string Runtime::command_tail() const {
@@ -61,11 +111,7 @@ int Runtime::run() {
             return 1;
         }
         out.printf(" using compiler :%s", compiler->c_str());
-        link_trap_.install();
-        check_store();
-        if (startup.heapinit) startup.heapinit();
-        if (startup.clear_character_cache) startup.clear_character_cache();
-        control_.program.set_return_code(0);
+        prepare();
 
         // What the host wrote stands before anything the child writes.
         streams_.flush();
@@ -83,7 +129,7 @@ int Runtime::run() {
         return exit.code;
     }
     streams_.flush();
-    return uint8_t(control_.program.return_code());
+    return exit_code(control_.program);
 }
 
 }  // namespace host

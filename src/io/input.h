@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "io/stream.h"
-#include "store/file_primitives.h"
+#include "base/streams.h"
+#include "store/config/file_primitives.h"
 
 namespace io {
 
@@ -30,7 +30,7 @@ constexpr size_t kLineLimit = 1000;
 
 class Input {
 public:
-    Input(InputStream& standard_input, store::FilePrimitives& files)
+    Input(base::InputStream& standard_input, store::FilePrimitives& files)
         : standard_input_(standard_input), files_(files) {}
 
     // The next character as a signed 8-bit value, or -1 at the end (the
@@ -63,7 +63,7 @@ public:
     std::string read_line(int16_t handle);
 
 private:
-    InputStream& standard_input_;
+    base::InputStream& standard_input_;
     store::FilePrimitives& files_;
     bool end_of_input_ = false;
 };

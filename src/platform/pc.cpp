@@ -1,26 +1,10 @@
 #include "platform/pc.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
-namespace platform {
+#include "platform/video/front_end.h"
 
-PcConfig PcConfig::from_environment() {
-    PcConfig config;
-    if (const char* drive = std::getenv("BRINDLE_DRIVE_C"); drive != nullptr && *drive != '\0')
-        config.drive_c = drive;
-    if (const char* kib = std::getenv("BRINDLE_MEMORY_KIB"); kib != nullptr && *kib != '\0') {
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(kib, &end, 10);
-        if (*end != '\0' || value < 64 || value > 640)
-            throw std::invalid_argument(std::string("BRINDLE_MEMORY_KIB must be a number of KiB from 64 to 640, not \"") +
-                                        kib + "\"");
-        config.memory_kib = unsigned(value);
-    }
-    if (const char* aux = std::getenv("BRINDLE_AUX")) config.aux_file = aux;
-    if (const char* prn = std::getenv("BRINDLE_PRN")) config.printer_file = prn;
-    return config;
-}
+namespace platform {
 
 namespace {
 
@@ -36,8 +20,10 @@ dos::DosConfig dos_config(const PcConfig& config) {
 }
 
 bios::BiosSettings bios_settings(const PcConfig& config) {
-    bios::BiosSettings s = bios::BiosSettings::from_environment();
+    bios::BiosSettings s;
     s.memory_kb = uint16_t(config.memory_kib);
+    s.terminal = config.terminal && video::FrontEnd::wanted(s.out_fd);
+    s.screenshot = config.screenshot;
     return s;
 }
 

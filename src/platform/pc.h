@@ -13,19 +13,23 @@
 
 namespace platform {
 
+// How the PC is set up. The host reads it from the BRINDLE_... settings
+// once at start-up (src/host/settings.h); nothing below reads the
+// environment itself.
 struct PcConfig {
     // Host folder that is drive C: (BRINDLE_DRIVE_C; empty: the current folder).
     std::string drive_c;
     // Conventional memory in KiB (BRINDLE_MEMORY_KIB), 64 to 640.
     unsigned memory_kib = 640;
+    // The terminal front end while standard output is a terminal
+    // (BRINDLE_TERMINAL=off: never, the console stays a plain byte stream).
+    bool terminal = true;
+    // A PNG of the screen written at the end (BRINDLE_SCREENSHOT; "" for none).
+    std::string screenshot;
     // Host files that text written to the DOS devices AUX (BRINDLE_AUX) and
     // PRN (BRINDLE_PRN) is appended to; empty: the text goes nowhere.
     std::string aux_file;
     std::string printer_file;
-
-    // The settings from the BRINDLE_... environment variables; throws
-    // std::invalid_argument with a readable message for a bad value.
-    static PcConfig from_environment();
 };
 
 class Pc {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "linker/procedure_table.h"
-#include "values/services.h"
 #include "values/strings.h"
+#include "values/value_services.h"
 #include "values/vector_procedures.h"
 #include "values/vectors.h"
 
@@ -13,7 +13,7 @@ namespace values {
 
 class Values {
 public:
-    explicit Values(Services services)
+    explicit Values(ValueServices services)
         : services_(services), vectors(services_.machine.memory(), services_.heap, services_.fatal,
                                        services_.out),
           strings(services_, vectors), vector_procedures_(services_, vectors) {}
@@ -27,7 +27,9 @@ public:
     }
 
 private:
-    Services services_;
+    // Declared, and so constructed, before the members below: the string
+    // and vector procedures keep references to it and to `vectors`.
+    ValueServices services_;
 
 public:
     Vectors vectors;

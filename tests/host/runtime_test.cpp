@@ -19,9 +19,10 @@ Invocation invocation() {
 }
 
 TEST(Runtime, ResidentSegmentsBelongToTheHostProcess) {
-    Runtime rt(platform::PcConfig{}, invocation());
+    Runtime rt(Settings{}, invocation());
     const auto& mem = rt.machine().memory();
-    for (uint16_t seg : {rt.segments().trap, rt.segments().stubs, rt.segments().data}) {
+    for (uint16_t seg :
+         {rt.segments().trap, rt.segments().stubs, rt.segments().data, rt.segments().save_area}) {
         const uint16_t mcb = uint16_t(seg - 1);
         EXPECT_EQ(mem.read16(mcb, platform::dos::mcb::kOwner), rt.host_psp()) << std::hex << seg;
     }
@@ -29,7 +30,7 @@ TEST(Runtime, ResidentSegmentsBelongToTheHostProcess) {
 }
 
 TEST(Runtime, ArgumentsAndTableAreInTheDataSegment) {
-    Runtime rt(platform::PcConfig{}, invocation());
+    Runtime rt(Settings{}, invocation());
     const auto& mem = rt.machine().memory();
     EXPECT_EQ(rt.arguments().count(), 2);
     EXPECT_EQ(rt.arguments().vector(), (platform::FarPtr{0x0960, rt.segments().data}));
@@ -39,7 +40,7 @@ TEST(Runtime, ArgumentsAndTableAreInTheDataSegment) {
 }
 
 TEST(Runtime, VectorIsSetOnlyOnceTheCompilerIsFound) {
-    Runtime rt(platform::PcConfig{}, invocation());
+    Runtime rt(Settings{}, invocation());
     const platform::FarPtr before = rt.machine().vector(0x18);
     EXPECT_NE(before, rt.link_trap().handler());
     EXPECT_EQ(rt.run(), 1);  // no tb.exe here or on PATH

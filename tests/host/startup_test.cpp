@@ -2,45 +2,52 @@
 // command tail, and the exit code of a child that never registers.
 #include <gtest/gtest.h>
 
-#include "host/brindle_run.h"
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/brindle_run.h"
 
 namespace host::testing {
+using namespace test_support;
 namespace {
 
-TEST(Startup, LineComesBeforeTheChildsOutputAndExitIs0) {
-    Scratch s;
-    const auto tb = s.install_compiler("host_hello");
-    const Outcome o = s.run();
-    EXPECT_EQ(o.out, startup_line(tb) + "tb running, tail []\r\n");
-    EXPECT_EQ(o.err, "");
-    EXPECT_EQ(o.exit_code, 0);
-}
-
-TEST(Startup, ArgumentsBecomeTheCommandTailUnchanged) {
-    Scratch s;
-    const auto tb = s.install_compiler("host_hello");
-    const Outcome o = s.run({"prog.b", "-x", "Mixed"});
-    EXPECT_EQ(o.out, startup_line(tb) + "tb running, tail [ prog.b -x Mixed]\r\n");
-}
-
-TEST(Startup, CurrentFolderWinsOverPath) {
-    Scratch s;
-    const auto here = s.install_compiler("host_hello");
-    s.install_compiler("host_exit", "bin");
-    const Outcome o = s.run({}, "", (s.dir() / "bin").string());
-    EXPECT_EQ(o.out, startup_line(here) + "tb running, tail []\r\n");
-}
-
-TEST(Startup, PathFoldersAreSearchedInOrder) {
-    Scratch s;
-    s.install_compiler("host_exit", "third");
-    const auto second = s.install_compiler("host_hello", "second");
-    const std::string path =
-        (s.dir() / "first").string() + "::" + (s.dir() / "second").string() + ":" +
-        (s.dir() / "third").string();
-    const Outcome o = s.run({}, "", path);
-    EXPECT_EQ(o.out, startup_line(second) + "tb running, tail []\r\n");
-    EXPECT_EQ(o.exit_code, 0);
+// Where the compiler is found, and that it gets the host's arguments as its
+// command tail: host_hello says it runs and shows its tail; host_exit, found
+// in its place, would say nothing.
+TEST(Startup, TheCompilerFoundRunsWithTheArgumentsAsItsTail) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> installed;  // program, folder
+        std::vector<std::string> args;
+        std::vector<const char*> path;  // folders of PATH, "" for an empty entry
+        const char* found;              // the folder whose tb.exe runs
+        const char* tail;
+    } cases[] = {
+        {"the current folder", {{"host_hello", ""}}, {}, {}, "", ""},
+        {"arguments unchanged", {{"host_hello", ""}}, {"prog.b", "-x", "Mixed"}, {}, "", " prog.b -x Mixed"},
+        {"the current folder before PATH", {{"host_hello", ""}, {"host_exit", "bin"}}, {}, {"bin"}, "", ""},
+        {"PATH in order", {{"host_exit", "third"}, {"host_hello", "second"}}, {}, {"first", "", "second", "third"},
+         "second", ""},
+    };
+    for (const Case& c : cases) {
+        Scratch s;
+        std::filesystem::path found;
+        for (const auto& [program, folder] : c.installed) {
+            const auto at = s.install_compiler(program, folder);
+            if (std::string(folder) == c.found) found = at;
+        }
+        std::string path;
+        for (size_t i = 0; i < c.path.size(); ++i) {
+            if (i > 0) path += ':';
+            if (*c.path[i]) path += (s.dir() / c.path[i]).string();
+        }
+        const Outcome o = s.run(c.args, "", path);
+        EXPECT_EQ(o.out, startup_line(found) + "tb running, tail [" + c.tail + "]\r\n") << c.what;
+        EXPECT_EQ(o.err, "") << c.what;
+        EXPECT_EQ(o.exit_code, 0) << c.what;
+    }
 }
 
 TEST(Startup, MissingCompilerExits1) {

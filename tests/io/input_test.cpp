@@ -163,10 +163,10 @@ TEST_F(InputTest, CtrlZIsReadAsCharacter26) {
 
 TEST_F(InputTest, ReadErrorsOfFiles) {
     const int16_t h = file_with("abc");
-    dos.fail(testing_fakes::FakeDos::Op::Read, 30);
+    dos.fail(test_support::FakeDos::Op::Read, 30);
     EXPECT_EQ(input.read_byte(h), 127);  // counts as end of input
-    EXPECT_EQ(texts.out_text, "error code 30 ");
-    EXPECT_THROW(input.read_byte(77), testing_fakes::Ended);  // invalid file handle
+    EXPECT_EQ(texts.out_text(), "error code 30 ");
+    EXPECT_THROW(input.read_byte(77), test_support::Ended);  // invalid file handle
 }
 
 }  // namespace

@@ -4,43 +4,45 @@
 
 #include <fstream>
 
-#include "host/brindle_run.h"
+#include "support/brindle_run.h"
+#include "support/store_config.h"
 
 namespace host::testing {
+using namespace test_support;
 namespace {
 
 const char* kReportHead = "\r\nBrindle Run time library error:\r\n\t ";
 
 // A scratch folder with the program as tb.exe and a store configuration.
 std::filesystem::path prepare(Scratch& s, const std::string& program) {
-    std::ofstream(s.dir() / "7layer.sys", std::ios::binary)
-        << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
-           "OLDINDEX=oldindex\r\nMACHINEID=1 2 3\r\n";
+    write_store_config(s.dir(), "1 2 3");
     return s.install_compiler(program);
 }
 
-TEST(ValuePrograms, StringsAndVectorsOfEveryElementSize) {
-    Scratch s;
-    const auto tb = prepare(s, "val_vectors");
-    const Outcome o = s.run();
-    EXPECT_EQ(o.out, startup_line(tb));
-    // Every check passed: the program reached its _abort at line 300. The
-    // error context is the last one recorded, by the final _subvp.
-    EXPECT_EQ(o.err.substr(0, o.err.find("SUBVP ")),
-              std::string(kReportHead) + "abort called\r\nline 300\r\n");
-    EXPECT_EQ(o.exit_code, 300 % 256);
-}
-
-TEST(ValuePrograms, ResultsStayRightAcrossManyCollections) {
-    // 2000 rounds of about ten block requests each: some forty collections
-    // run inside the procedures while the operands live only on the stack.
-    Scratch s;
-    const auto tb = prepare(s, "val_pressure");
-    const Outcome o = s.run();
-    EXPECT_EQ(o.out, startup_line(tb));
-    EXPECT_EQ(o.err.substr(0, o.err.find("LLSTRING ")),
-              std::string(kReportHead) + "abort called\r\nline 300\r\n");
-    EXPECT_EQ(o.exit_code, 300 % 256);
+// Programs that check every result themselves and reach their _abort at
+// line 300 when all passed; the error context is the last one recorded.
+TEST(ValuePrograms, EveryCheckPasses) {
+    struct Case {
+        const char* program;
+        const char* context;  // the error context the report ends with
+    } cases[] = {
+        {"val_vectors", "SUBVP "},  // strings and vectors of every element size
+        // 2000 rounds of about ten block requests each: some forty
+        // collections run inside the procedures while the operands live
+        // only on the stack.
+        {"val_pressure", "LLSTRING "},
+    };
+    for (const Case& c : cases) {
+        Scratch s;
+        const auto tb = prepare(s, c.program);
+        const Outcome o = s.run();
+        EXPECT_EQ(o.out, startup_line(tb)) << c.program;
+        EXPECT_EQ(o.err.substr(0, o.err.find(c.context)),
+                  std::string(kReportHead) + "abort called\r\nline 300\r\n")
+            << c.program;
+        EXPECT_NE(o.err.find(c.context), std::string::npos) << c.program;
+        EXPECT_EQ(o.exit_code, 300 % 256) << c.program;
+    }
 }
 
 TEST(ValuePrograms, FaultsEndTheProgramAtTheirLine) {

@@ -24,7 +24,7 @@ protected:
     // The run-time error and the detail line of a call that must fail.
     std::string fault(const char* name, const Operands& operands) {
         fatal.terminated = true;  // the report only; no termination here
-        handles.writes.clear();
+        streams.clear();
         const std::string message = call(name, operands);
         return message + "|" + out_text();
     }
@@ -177,12 +177,12 @@ TEST_F(VectorProceduresTest, OverLargeVectorsReachTheHeapsSizeCheck) {
          "size = 65535 "},
     };
     for (const Case& c : cases) {
-        streams.out_text.clear();
+        streams.clear();
         fatal.terminated = true;
         const std::string end = call(c.name, c.operands);
         if (*c.shown) {
             EXPECT_EQ(end, "called from layer 3") << c.shown;
-            EXPECT_EQ(streams.out_text, c.shown);
+            EXPECT_EQ(streams.out_text(), c.shown);
         } else {
             EXPECT_EQ(end, "") << c.name;
         }
@@ -284,7 +284,7 @@ TEST_F(VectorProceduresTest, APointerFillOnlyInTheBlockSurvivesACollectionDuring
 
 TEST_F(VectorProceduresTest, NoPidRegisterBeforeAProgramRegisters) {
     control::Program unregistered{machine->memory()};
-    Services before{*machine, heap, strings, blocks, context, unregistered, fatal, std_streams.out};
+    ValueServices before{*machine, heap, strings, blocks, context, unregistered, fatal, streams.out};
     EXPECT_EQ(ended([&] { before.pid_register(); }), "no PID register: program not registered");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/settings.h"
 #include "platform/pc.h"
 
 extern char** environ;
@@ -39,11 +40,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        platform::Pc pc(platform::PcConfig::from_environment());
-        platform::dos::Dos& dos = pc.dos();
-        dos.set_diagnostics([](const std::string& message) { report(message); });
         std::vector<std::string> environment;
         for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+        platform::Pc pc(host::read_settings(environment).pc);
+        platform::dos::Dos& dos = pc.dos();
+        dos.set_diagnostics([](const std::string& message) { report(message); });
         dos.create_host_process(environment, "BRINDLE-PC");
         std::string tail;
         for (int i = 2; i < argc; ++i) {

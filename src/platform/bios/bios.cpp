@@ -28,13 +28,6 @@ void set_return_flag(cpu::Cpu& cpu, uint16_t flag, bool on) {
 
 }  // namespace
 
-BiosSettings BiosSettings::from_environment() {
-    BiosSettings s;
-    s.terminal = video::FrontEnd::wanted(1);
-    if (const char* shot = std::getenv("BRINDLE_SCREENSHOT")) s.screenshot = shot;
-    return s;
-}
-
 Bios::Bios(Machine& machine, BiosSettings settings)
     : machine_(machine),
       settings_(std::move(settings)),

@@ -48,9 +48,6 @@ struct BiosSettings {
     std::string screenshot;     // PNG written at the end ("" for none)
     bool mouse = true;
     int in_fd = 0, out_fd = 1, err_fd = 2;  // the host's standard streams (-1 for none)
-
-    // BRINDLE_TERMINAL ("off" for the plain stream) and BRINDLE_SCREENSHOT.
-    static BiosSettings from_environment();
 };
 
 class Bios {

@@ -230,7 +230,7 @@ private:
                                const Fcbs* fcbs = nullptr);
     void exec_from_8086();
 
-    // Handles (handles.cpp).
+    // Files by path and by handle (file_functions.cpp).
     Result<uint8_t> file_number(uint16_t handle);
     uint16_t process_psp() const;  // the current PSP; throws std::logic_error when there is none
     Result<uint16_t> free_handle_slot();

@@ -63,11 +63,7 @@ FrontEnd::FrontEnd(bool terminal, int out_fd, int err_fd, int in_fd)
 
 FrontEnd::~FrontEnd() { finish(); }
 
-bool FrontEnd::wanted(int out_fd) {
-    const char* setting = std::getenv("BRINDLE_TERMINAL");
-    if (setting && std::strcmp(setting, "off") == 0) return false;
-    return isatty(out_fd) == 1;
-}
+bool FrontEnd::wanted(int out_fd) { return isatty(out_fd) == 1; }
 
 void FrontEnd::write_all(int fd, const std::string& s) {
     size_t done = 0;

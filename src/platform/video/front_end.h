@@ -27,7 +27,7 @@ public:
     FrontEnd(const FrontEnd&) = delete;
     FrontEnd& operator=(const FrontEnd&) = delete;
 
-    // True when standard output is a terminal and BRINDLE_TERMINAL is not "off".
+    // True when out_fd is a terminal, where the front end can show the screen.
     static bool wanted(int out_fd = 1);
 
     bool terminal() const { return terminal_; }
