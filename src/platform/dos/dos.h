@@ -69,8 +69,8 @@ struct DosConfig {
     uint16_t memory_top = 0xA000; // first paragraph above conventional memory
     // Host files that what is written to AUX and PRN is appended to; empty:
     // the text goes nowhere.
-    std::string aux_file;
-    std::string printer_file;
+    std::string aux_file{};
+    std::string printer_file{};
 };
 
 class Dos {

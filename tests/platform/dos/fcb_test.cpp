@@ -58,7 +58,9 @@ TEST(Fcb, HostNamesThatDosCanName) {
     for (const Case& c : cases) {
         const std::optional<FcbName> f = fcb_from_host_name(c.host);
         ASSERT_EQ(f.has_value(), c.fcb != nullptr) << c.host;
-        if (f) EXPECT_EQ(text(*f), c.fcb) << c.host;
+        if (f) {
+            EXPECT_EQ(text(*f), c.fcb) << c.host;
+        }
     }
     EXPECT_EQ(name_from_fcb(*fcb_from_host_name("readme.txt")), "README.TXT");
     EXPECT_EQ(name_from_fcb(*fcb_from_host_name("sub")), "SUB");
