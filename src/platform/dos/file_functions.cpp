@@ -102,18 +102,21 @@ Result<uint16_t> Dos::open_resolved(std::string_view dos_path, int flags, uint8_
     if (path.value.name.empty()) return R::failure(kAccessDenied);  // the top folder
     if (!create && !path.value.exists) return R::failure(kFileNotFound);
     if ((flags & O_EXCL) && path.value.exists) return R::failure(kFileExists);
-    // Non-blocking only for the open itself, so a FIFO on the drive cannot hang it.
+    // Non-blocking for the open itself, so a FIFO on the drive cannot hang
+    // it. Files of the drive are regular files: a folder, a FIFO, a socket
+    // or a host device placed there is refused with error 5 (reading a FIFO
+    // would wait for a writer for ever); the DOS's own devices are the names
+    // above.
     int fd = drive_.open_beneath(path.value.relative(), flags | O_NONBLOCK, 0666);
     if (fd < 0) return R::failure(Drive::error_from_errno(-fd, true));
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return R::failure(kAccessDenied);
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     OpenFile f;
     f.fd = fd;
-    f.device = !S_ISREG(st.st_mode);
     f.access = access;
     f.name = path.value.relative();
     return install_handle(f, slot.value);

@@ -68,10 +68,14 @@ std::vector<uint8_t> tail_bytes(std::string_view tail) {
     return {tail.begin(), tail.end()};
 }
 
+// A program's file, read whole. Only a regular file is a program: a FIFO,
+// a device or a folder is refused with error 5 rather than read (a FIFO
+// would wait for a writer for ever).
 Result<std::vector<uint8_t>> read_whole(int fd) {
     std::vector<uint8_t> data;
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return Result<std::vector<uint8_t>>::failure(kAccessDenied);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Result<std::vector<uint8_t>>::failure(kAccessDenied);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     uint8_t buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -233,7 +237,7 @@ uint16_t Dos::create_host_process(const std::vector<std::string>& environment,
 Result<uint16_t> Dos::exec(const std::string& host_path, std::string_view command_tail,
                            const std::vector<std::string>& environment) {
     if (command_tail.size() > psp::kMaxTail) return Result<uint16_t>::failure(kInvalidData);
-    int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
         // As DOS tells them apart: a missing file, or a missing folder on the way.
@@ -391,7 +395,7 @@ void Dos::exec_from_8086() {
     Result<ResolvedPath> path = drive_.resolve(read_asciiz(c.ds(), c.dx()));
     if (!path.ok()) return fail(path.error);
     if (!path.value.exists) return fail(kFileNotFound);
-    int fd = drive_.open_beneath(path.value.relative(), O_RDONLY);
+    int fd = drive_.open_beneath(path.value.relative(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) return fail(Drive::error_from_errno(-fd, true));
     Result<std::vector<uint8_t>> file = read_whole(fd);
     ::close(fd);
