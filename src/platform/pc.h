@@ -10,6 +10,7 @@
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "platform/video/adapter.h"
 
 namespace platform {
 
@@ -26,6 +27,9 @@ struct PcConfig {
     bool terminal = true;
     // A PNG of the screen written at the end (BRINDLE_SCREENSHOT; "" for none).
     std::string screenshot;
+    // The display adapter: the one brindle is built with (the build option
+    // BRINDLE_HERCULES); tests and the test build of brindle choose.
+    video::Adapter adapter = video::kBuiltAdapter;
 };
 
 class Pc {

@@ -1,0 +1,47 @@
+// The screen procedures run by brindle on the EGA/VGA: what each call left
+// on the screen, read back by the program through the BIOS and printed.
+#include <gtest/gtest.h>
+
+#include "support/brindle_run.h"
+
+namespace display::testing {
+namespace {
+
+using test_support::Scratch;
+
+TEST(ScreenEndToEnd, TextModeCellsCursorsColoursAndBiosGraphics) {
+    Scratch s;
+    const auto tb = s.install_compiler("scr_text");
+    const auto o = s.run();
+    ASSERT_EQ(o.err, "");
+    EXPECT_EQ(o.exit_code, 255);
+    EXPECT_EQ(o.out, test_support::startup_line(tb) +
+                         "wherex=000A\r\nwherey=0005\r\n"
+                         "bios-cursor=050A\r\n"       // row 5, column 10
+                         "home=0000\r\n"
+                         "attr-1E=1E20\r\n"           // _textcol(14) on 17h
+                         "attr-4E=4E20\r\n"           // _textback(4) on 1Eh
+                         "attr-C2=C220\r\n"           // _textcol(130): blink, foreground 2
+                         "setch-x=0002\r\n"
+                         "cell-2=4141\r\ncell-4=4141\r\ncell-5=C220\r\n"
+                         "inserted=2C20\r\n"          // the blank line in the attribute
+                         "moved-down=4141\r\n"
+                         "moved-up=4141\r\n"
+                         "above-bottom=0E5A\r\n"      // the bottom row moved up
+                         "bottom=2C20\r\n"            // and a blank one took its place
+                         "shape=0205\r\n"
+                         "red=0001\r\ngreen-blue=0203\r\n"
+                         "after-line=0004\r\n"        // the console moved on past the last plus
+                         "plus-0=2C2B\r\nplus-3=2C2B\r\nblank-4=2C20\r\n"
+                         "up-2=2C2B\r\nup-7=2C2B\r\nup-8=2C20\r\n"
+                         "mode=0010\r\n"
+                         "graphics-x=0064\r\ngraphics-y=00C8\r\n"
+                         "bios-moved=0000\r\n"
+                         "pixel=000C\r\ncleared=0000\r\npage=0000\r\n"
+                         "clear-x=0000\r\nclear-y=015E\r\n"
+                         "text-mode=0003\r\n"
+                         "text-x=0007\r\ntext-y=0003\r\n");
+}
+
+}  // namespace
+}  // namespace display::testing
