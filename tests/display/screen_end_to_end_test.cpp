@@ -2,6 +2,9 @@
 // on the screen, read back by the program through the BIOS and printed.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/video/font.h"
 #include "support/brindle_run.h"
 
 namespace display::testing {
@@ -41,6 +44,43 @@ TEST(ScreenEndToEnd, TextModeCellsCursorsColoursAndBiosGraphics) {
                          "clear-x=0000\r\nclear-y=015E\r\n"
                          "text-mode=0003\r\n"
                          "text-x=0007\r\ntext-y=0003\r\n");
+}
+
+// Two hexadecimal digits and a blank for each byte.
+std::string hex_bytes(std::initializer_list<int> bytes) {
+    std::string s;
+    char text[4];
+    for (int b : bytes) {
+        std::snprintf(text, sizeof text, "%02X ", b);
+        s += text;
+    }
+    return s;
+}
+
+TEST(ScreenEndToEnd, HerculesCardCharactersAndPixels) {
+    Scratch s;
+    s.use_binary("brindle-hercules");
+    const auto tb = s.install_compiler("scr_hercules");
+    const auto o = s.run();
+    ASSERT_EQ(o.err, "");
+    EXPECT_EQ(o.exit_code, 255);
+    std::string glyph;
+    for (int r = 0; r < 8; ++r) glyph += hex_bytes({platform::video::kFont8x8['A' * 8 + r]});
+    EXPECT_EQ(o.out, test_support::startup_line(tb) +
+                         hex_bytes({0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00}) +
+                         "\r\n"
+                         "clear-x=0000\r\nclear-y=015C\r\n"   // y = 348
+                         "line-x=0000\r\nline-y=0154\r\n"     // 90 characters: the next line, y = 340
+                         "next-x=0008\r\n"
+                         "lf-x=0000\r\nlf-y=0004\r\n"         // from y = 12
+                         "wrap-y=015C\r\n" +                   // from y = 4: below 0, back to 348
+                         glyph + "\r\n" +                      // row r of the glyph at y = 100 - r
+                         // (0,0) and (719,347) lit, (9,1) cleared, (17,1) lit by colour 2;
+                         // nothing where (720,0) or (0,348) would have wrapped to
+                         hex_bytes({0x80, 0x01, 0xBF, 0x40, 0x00, 0x00}) + "\r\n" +
+                         "lit-bytes=0004\r\n" +
+                         hex_bytes({0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C}) +
+                         "\r\n");
 }
 
 }  // namespace
