@@ -15,7 +15,9 @@ namespace display {
 class Display {
 public:
     explicit Display(const DisplayServices& services)
-        : machine_(services.machine), screen_(services), raster_(services.machine, services.heap) {}
+        : machine_(services.machine),
+          screen_(services.machine, services.video, services.console, services.standard_output),
+          raster_(services.machine, services.heap) {}
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 

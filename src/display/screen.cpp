@@ -18,12 +18,12 @@ constexpr uint8_t kForegroundAndBlink = 0x8F;
 constexpr uint8_t kBackgroundBits = 0x70;
 }  // namespace
 
-Screen::Screen(const DisplayServices& s)
-    : memory_(s.machine.memory()), video_(s.video), console_(s.console),
-      standard_output_(s.standard_output), card_(s.machine),
-      pixels_(state_, s.video, s.console, card_) {
-    state_.adapter = s.video.adapter() == platform::video::Adapter::Hercules ? DisplayAdapter::Hercules
-                                                                              : DisplayAdapter::EgaVga;
+Screen::Screen(platform::Machine& machine, platform::bios::VideoServices& video,
+               platform::bios::ConsoleOps& console, base::OutputStream& standard_output)
+    : memory_(machine.memory()), video_(video), console_(console), standard_output_(standard_output),
+      card_(machine), pixels_(state_, video, console, card_) {
+    state_.adapter = video.adapter() == platform::video::Adapter::Hercules ? DisplayAdapter::Hercules
+                                                                            : DisplayAdapter::EgaVga;
 }
 
 void Screen::screenputchar(int8_t c) {

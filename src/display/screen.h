@@ -16,17 +16,21 @@
 
 #include <cstdint>
 
-#include "display/display_services.h"
+#include "base/streams.h"
 #include "display/display_state.h"
 #include "display/hercules_card.h"
 #include "display/pixels.h"
 #include "io/character_sink.h"
+#include "platform/bios/console_ops.h"
+#include "platform/bios/video_services.h"
+#include "platform/machine.h"
 
 namespace display {
 
 class Screen : public io::CharacterSink {
 public:
-    explicit Screen(const DisplayServices& services);
+    Screen(platform::Machine& machine, platform::bios::VideoServices& video,
+           platform::bios::ConsoleOps& console, base::OutputStream& standard_output);
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
