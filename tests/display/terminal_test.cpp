@@ -17,7 +17,7 @@ TEST(ScreenOnATerminal, CursorCellsInsertedLineAndColours) {
     test_support::Scratch s;
     s.install_compiler("scr_terminal");
     test_support::Pane pane("cd '" + s.dir().string() + "' && env -u BRINDLE_TERMINAL -u BRINDLE_SCREENSHOT " +
-                            BRINDLE_BIN + "/brindle; echo EXITED-\\$?; sleep 60");
+                            BRINDLE_BIN + "/brindle; r=\\$?; echo; echo EXITED-\\$r; sleep 60");
     ASSERT_TRUE(pane.wait_for("ready")) << pane.capture();
     const std::string screen = pane.capture();
     EXPECT_EQ(screen_line(screen, 2), "     Brindle screen");
@@ -37,12 +37,9 @@ TEST(ScreenOnATerminal, CursorCellsInsertedLineAndColours) {
     EXPECT_EQ(screen_line(coloured, 8), "\x1b[97m\x1b[44mline two");
     // Console input is read a line at a time.
     pane.keys("x Enter");
-    ASSERT_TRUE(pane.wait_for("EXITED")) << pane.capture();
+    // The exit line stands on a line of its own after the start-up line.
+    ASSERT_TRUE(pane.wait_for("EXITED-255")) << pane.capture();
     EXPECT_EQ(pane.query("#{alternate_on}"), "0\n");
-    // The long start-up line may have wrapped the exit line.
-    std::string after = pane.capture();
-    std::erase(after, '\n');
-    EXPECT_NE(after.find("EXITED-255"), std::string::npos) << after;
 }
 
 }  // namespace
