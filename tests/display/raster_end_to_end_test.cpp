@@ -2,10 +2,10 @@
 // screen, made and inspected by the program.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "hex_text.h"
 #include "support/brindle_run.h"
 
 namespace display::testing {
@@ -13,15 +13,7 @@ namespace {
 
 using test_support::Scratch;
 
-std::string hex_line(const std::vector<int>& bytes) {
-    std::string s;
-    char text[4];
-    for (int b : bytes) {
-        std::snprintf(text, sizeof text, "%02X ", b);
-        s += text;
-    }
-    return s + "\r\n";
-}
+std::string hex_line(const std::vector<int>& bytes) { return hex_bytes(bytes) + "\r\n"; }
 
 // Pixel by pixel, as the operation is defined: the exclusive or of a
 // source at x = 5 into a destination at x = 2, 20 pixels, 2 rows of 4 bytes.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/video/font.h"
+#include "hex_text.h"
 #include "support/brindle_run.h"
 
 namespace display::testing {
@@ -44,17 +45,6 @@ TEST(ScreenEndToEnd, TextModeCellsCursorsColoursAndBiosGraphics) {
                          "clear-x=0000\r\nclear-y=015E\r\n"
                          "text-mode=0003\r\n"
                          "text-x=0007\r\ntext-y=0003\r\n");
-}
-
-// Two hexadecimal digits and a blank for each byte.
-std::string hex_bytes(std::initializer_list<int> bytes) {
-    std::string s;
-    char text[4];
-    for (int b : bytes) {
-        std::snprintf(text, sizeof text, "%02X ", b);
-        s += text;
-    }
-    return s;
 }
 
 TEST(ScreenEndToEnd, HerculesCardCharactersAndPixels) {
