@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/video/font.h"
 #include "hex_text.h"
@@ -47,6 +49,28 @@ TEST(ScreenEndToEnd, TextModeCellsCursorsColoursAndBiosGraphics) {
                          "text-x=0007\r\ntext-y=0003\r\n");
 }
 
+// Rows 0-7 of the page's first byte for each edge case's line, from the
+// pixels the line is to have.
+std::string edge_lines() {
+    using Points = std::vector<std::pair<int, int>>;
+    const Points lines[] = {
+        {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}},  // (0,0)-(5,2)
+        {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}},  // (5,2)-(0,0)
+        {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}},  // (0,0)-(2,5)
+        {{0, 5}, {1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 0}},  // (0,5)-(5,0)
+        {{5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}},  // (5,7)-(5,2)
+        {{5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}},  // (5,2)-(5,7)
+        {{3, 3}},                                          // (3,3)-(3,3)
+    };
+    std::string text;
+    for (const Points& line : lines) {
+        std::vector<int> rows(8, 0);
+        for (auto [x, y] : line) rows[size_t(y)] |= 0x80 >> x;
+        text += hex_bytes(rows) + "\r\n";
+    }
+    return text;
+}
+
 TEST(ScreenEndToEnd, HerculesCardCharactersAndPixels) {
     Scratch s;
     s.use_binary("brindle-hercules");
@@ -68,7 +92,7 @@ TEST(ScreenEndToEnd, HerculesCardCharactersAndPixels) {
                          // (0,0) and (719,347) lit, (9,1) cleared, (17,1) lit by colour 2;
                          // nothing where (720,0) or (0,348) would have wrapped to
                          hex_bytes({0x80, 0x01, 0xBF, 0x40, 0x00, 0x00}) + "\r\n" +
-                         "lit-bytes=0004\r\n" +
+                         "lit-bytes=0004\r\n" + edge_lines() +
                          hex_bytes({0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C}) +
                          "\r\n");
 }

@@ -1,8 +1,8 @@
 ; The screen on the Hercules card: the card's CRT controller registers
 ; after each switch, the graphics cursor of characters drawn from the ROM
 ; font (advance, new line, the wrap below y = 0), the bytes of a drawn
-; glyph, and single pixels at the page's corners, with colours 0 and 2
-; and off the page. Results are printed through DOS (standard output is a
+; glyph, single pixels at the page's corners, with colours 0 and 2 and off
+; the page, and the lines of the edge cases, each alone on the page. Results are printed through DOS (standard output is a
 ; file here, so nothing lands on the page).
         org 100h
 %include "io_lib.inc"
@@ -91,6 +91,29 @@
         call page_sum
         report 'lit-bytes'
 
+        ; the edge cases' lines: each alone on the page, rows 0-7 of its first byte
+        mov word [edge], edge_lines
+.line:  clearscreen
+        mov si, [edge]
+        draw_line [si], [si + 2], [si + 4], [si + 6], 1
+        mov bx, 0
+.row:   mov ax, bx
+        call hercules_offset
+        mov ax, 0B000h
+        mov es, ax
+        mov al, [es:di]
+        push cs
+        pop es
+        call print_hex8
+        call print_space
+        inc bx
+        cmp bx, 8
+        jne .row
+        call print_crlf
+        add word [edge], 8
+        cmp word [edge], edge_lines_end
+        jne .line
+
         textmode
         call show_crtc
         terminate
@@ -148,6 +171,15 @@ page_sum:
         ret
 
 show_offsets    dw 0000h, 7E95h, 2001h, 2002h, 005Ah, 1E96h, 0FFFFh
+edge            dw 0
+edge_lines      dw 0, 0, 5, 2
+                dw 5, 2, 0, 0
+                dw 0, 0, 2, 5
+                dw 0, 5, 5, 0
+                dw 5, 7, 5, 2
+                dw 5, 2, 5, 7
+                dw 3, 3, 3, 3
+edge_lines_end:
 
         literal ninety, {'0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!"#$%&()*+,-./:;<=>?@[]^_|\~'}
         literal one, '1'
