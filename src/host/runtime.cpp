@@ -54,9 +54,12 @@ Runtime::Runtime(const Settings& settings, Invocation invocation)
       divide_(machine(), fatal(), {resident_layout::kDivideStubOffset, segments_.save_area}),
       values_({machine(), heap_, strings_, blocks_, control_.context, control_.program, fatal(),
                streams_.out}),
-      io_({machine(), heap_, strings_, values_, files_, streams_}) {
+      io_({machine(), heap_, strings_, values_, files_, streams_}),
+      display_({machine(), pc_.bios().video(), pc_.bios().console_ops(), streams_.out, heap_}),
+      devices_(machine(), streams_.err) {
     heap_.attach_save_area(save_area_);
     pids_.set_taken([this](const store::Pid& pid) { return chunk_store_.holds(pid); });
+    io_.use_sink(display_.sink());
     io_.set_arguments({arguments_.count(), arguments_.vector()});
     define_procedures();
     attach_program_steps();
@@ -67,6 +70,8 @@ void Runtime::define_procedures() {
     structures_.define_procedures(procedures_);
     values_.define_procedures(procedures_);
     io_.define_procedures(procedures_);
+    display_.define_procedures(procedures_);
+    devices_.define_procedures(procedures_);
 }
 
 // Each step of program initialisation and termination, attached once, by

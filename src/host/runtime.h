@@ -29,6 +29,8 @@
 #include "base/streams.h"
 #include "control/control.h"
 #include "control/divide_error.h"
+#include "devices/devices.h"
+#include "display/display.h"
 #include "host/arguments.h"
 #include "host/platform_adapters.h"
 #include "host/resident.h"
@@ -88,6 +90,8 @@ public:
     control::DivideError& divide_error() { return divide_; }
     values::Values& values() { return values_; }
     io::Procedures& io() { return io_; }
+    display::Display& display() { return display_; }
+    devices::Devices& devices() { return devices_; }
     const Arguments& arguments() const { return arguments_; }
     const ResidentSegments& segments() const { return segments_; }
     uint16_t host_psp() const { return host_psp_; }
@@ -138,6 +142,11 @@ private:
     // Value operations, output and input.
     values::Values values_;
     io::Procedures io_;
+
+    // The screen, pixels and images (the sink of standard output); the
+    // mouse and the mathematical functions.
+    display::Display display_;
+    devices::Devices devices_;
 };
 
 }  // namespace host

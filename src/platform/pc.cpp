@@ -21,6 +21,7 @@ dos::DosConfig dos_config(const PcConfig& config) {
 
 bios::BiosSettings bios_settings(const PcConfig& config) {
     bios::BiosSettings s;
+    s.adapter = config.adapter;
     s.memory_kb = uint16_t(config.memory_kib);
     s.terminal = config.terminal && video::FrontEnd::wanted(s.out_fd);
     s.screenshot = config.screenshot;

@@ -10,6 +10,7 @@
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "platform/video/adapter.h"
 
 namespace platform {
 
@@ -30,6 +31,9 @@ struct PcConfig {
     // PRN (BRINDLE_PRN) is appended to; empty: the text goes nowhere.
     std::string aux_file;
     std::string printer_file;
+    // The display adapter: the one brindle is built with (the build option
+    // BRINDLE_HERCULES); tests and the test build of brindle choose.
+    video::Adapter adapter = video::kBuiltAdapter;
 };
 
 class Pc {

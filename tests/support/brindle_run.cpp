@@ -51,20 +51,24 @@ Outcome Scratch::run(const std::vector<std::string>& args, const std::string& in
                      const std::string& path) const {
     const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string binary = std::string(BRINDLE_BIN) + "/brindle";
+    const std::string binary = std::string(BRINDLE_BIN) + "/" + binary_;
+    int pipe_ends[2] = {-1, -1};
+    if (pipe_output_ && pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
 
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         if (chdir(dir_.c_str()) != 0) _exit(126);
         int fd0 = open(in.c_str(), O_RDONLY);
-        int fd1 = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int fd1 = pipe_output_ ? pipe_ends[1] : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int fd2 = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd0 < 0 || fd1 < 0 || fd2 < 0) _exit(126);
         dup2(fd0, 0);
         dup2(fd1, 1);
         dup2(fd2, 2);
+        if (pipe_output_) close(pipe_ends[0]);
         setenv("PATH", path.c_str(), 1);
+        for (const auto& [name, value] : settings_) setenv(name.c_str(), value.c_str(), 1);
         unsetenv("BRINDLE_DRIVE_C");
         unsetenv("BRINDLE_MEMORY_KIB");
         std::vector<char*> argv{const_cast<char*>(binary.c_str())};
@@ -73,11 +77,17 @@ Outcome Scratch::run(const std::vector<std::string>& args, const std::string& in
         execv(binary.c_str(), argv.data());
         _exit(127);
     }
+    Outcome o;
+    if (pipe_output_) {
+        close(pipe_ends[1]);
+        char chunk[4096];
+        for (ssize_t n; (n = read(pipe_ends[0], chunk, sizeof chunk)) > 0;) o.out.append(chunk, size_t(n));
+        close(pipe_ends[0]);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
-    Outcome o;
     o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    o.out = slurp(out);
+    if (!pipe_output_) o.out = slurp(out);
     o.err = slurp(err);
     return o;
 }

@@ -32,8 +32,19 @@ public:
     Outcome run(const std::vector<std::string>& args = {}, const std::string& input = "",
                 const std::string& path = "") const;
 
+    // For the runs that follow: another build of brindle ("brindle-hercules",
+    // the PC with the Hercules card), a BRINDLE_... setting, standard output
+    // into a pipe (a device, as the console is, so DOS shows what is
+    // written to it on the emulated screen) instead of a file.
+    void use_binary(const std::string& name) { binary_ = name; }
+    void set(const std::string& name, const std::string& value) { settings_[name] = value; }
+    void output_to_pipe() { pipe_output_ = true; }
+
 private:
     std::filesystem::path dir_;
+    std::string binary_ = "brindle";
+    std::map<std::string, std::string> settings_;
+    bool pipe_output_ = false;
 };
 
 // The start-up line for a compiler at `path`.

@@ -57,10 +57,15 @@ Bios::~Bios() {
 
 void Bios::install() {
     Memory& m = machine_.memory();
-    if (settings_.adapter == video::Adapter::Vga)
+    if (settings_.adapter == video::Adapter::Vga) {
         vga_.attach(m, machine_.ports());
-    else
+    } else {
         hercules_.attach(machine_.ports());
+        // Images on screen lie in EGA/VGA bit planes; this PC keeps four
+        // behind the A000h window with their plane registers, shown by no
+        // display.
+        vga_.attach_planes(m, machine_.ports());
+    }
 
     DataArea& d = data();
     d.set_word(bda::kEquipment, uint16_t((settings_.adapter == video::Adapter::Vga ? kEquipVideoColor80 : kEquipVideoMono) |

@@ -2,67 +2,28 @@
 // pane (a private tmux server per test), and the pane is captured.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 
+#include "support/tmux_pane.h"
+
 namespace {
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    for (int ch; (ch = std::fgetc(p)) != EOF;) out += char(ch);
-    pclose(p);
-    return out;
-}
-
-// A tmux server of its own with one 80x25 pane running `command`, gone at the end.
-class Pane {
-public:
-    explicit Pane(const std::string& command) {
-        static int count = 0;
-        socket_ = "brindle-bios-" + std::to_string(getpid()) + "-" + std::to_string(++count);
-        run(tmux() + " new-session -d -s t -x 80 -y 25 \"" + command + "\"");
-    }
-    ~Pane() { run(tmux() + " kill-server"); }
-
-    std::string capture(bool colours = false) { return run(tmux() + " capture-pane -p" + (colours ? " -e" : "") + " -t t"); }
-    std::string query(const std::string& format) { return run(tmux() + " display-message -p -t t '" + format + "'"); }
-    void keys(const std::string& k) { run(tmux() + " send-keys -t t " + k); }
-
-    // Waits (at most about five seconds) until the pane shows `text`.
-    bool wait_for(const std::string& text) {
-        for (int i = 0; i < 100; ++i) {
-            if (capture().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-private:
-    std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
-    std::string socket_;
-};
+using test_support::Pane;
+using test_support::tmux_found;
 
 std::string brindle_pc(const std::string& program) {
     return std::string("env -u BRINDLE_TERMINAL -u BRINDLE_SCREENSHOT ") + BRINDLE_BIN + "/brindle-pc " +
            BRINDLE_PROGRAMS + "/" + program + ".com; echo EXITED-\\$?; sleep 60";
 }
 
-std::string line(const std::string& screen, int n) {
-    size_t at = 0;
-    for (int i = 0; i < n && at != std::string::npos; ++i) at = screen.find('\n', at) + 1;
-    return screen.substr(at, screen.find('\n', at) - at);
-}
+std::string line(const std::string& screen, int n) { return test_support::screen_line(screen, n); }
 
 class Terminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (run("tmux -V").find("tmux") == std::string::npos) GTEST_SKIP() << "tmux is not installed";
+        if (!tmux_found()) GTEST_SKIP() << "tmux is not installed";
     }
 };
 
