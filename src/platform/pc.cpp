@@ -45,6 +45,11 @@ Pc::Pc(const PcConfig& config)
     : config_(config), bios_(machine_, bios_settings(config)), dos_(machine_, dos_config(config)) {
     bios_.install();
     dos_.set_console(&bios_.console_input(), &bios_.console_output());
+    // A person's request to stop (the window closed) ends the running
+    // program as Ctrl-Break does, until the host connects its own path.
+    bios_.on_interrupt = [this] {
+        if (dos_.running_children() > 0) dos_.terminate(0, dos::ExitKind::Break);
+    };
 }
 
 }  // namespace platform

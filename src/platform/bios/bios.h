@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,11 @@
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/video/adapter.h"
+#include "platform/video/display_settings.h"
 #include "platform/video/front_end.h"
 #include "platform/video/hercules.h"
 #include "platform/video/vga.h"
+#include "platform/video/window.h"
 
 namespace platform::bios {
 
@@ -41,11 +44,14 @@ struct BiosSettings {
     video::Adapter adapter = video::kBuiltAdapter;
     uint16_t memory_kb = 640;
     bool terminal = false;      // the terminal front end (else the plain stream)
+    video::TerminalGraphics terminal_graphics = video::TerminalGraphics::Ask;
+    video::Display display = video::Display::Terminal;  // or a window of its own
     std::string screenshot;     // PNG written at the end ("" for none)
     bool mouse = true;
     int in_fd = 0, out_fd = 1, err_fd = 2;  // the host's standard streams (-1 for none)
 
-    // BRINDLE_TERMINAL ("off" for the plain stream) and BRINDLE_SCREENSHOT.
+    // BRINDLE_TERMINAL, BRINDLE_DISPLAY and BRINDLE_SCREENSHOT; throws
+    // std::invalid_argument for a value they do not take.
     static BiosSettings from_environment();
 };
 
@@ -67,7 +73,16 @@ public:
     video::Vga& vga() { return vga_; }
     video::Hercules& hercules() { return hercules_; }
     video::FrontEnd& front_end() { return front_end_; }
+    // The window, while it is open (BRINDLE_DISPLAY=window and a display).
+    video::Window* window() { return window_.get(); }
     DataArea& data() { return video_.data(); }
+
+    // A person asked to stop the run: closed the window, or typed Ctrl-C or
+    // Ctrl-Break in it. Called at a refresh point or in a keyboard wait, as
+    // an interrupt from the keyboard arrives; it may end the current process
+    // by throwing (a DOS terminate). Once the window is closed, keyboard
+    // input has ended, so nothing waits for a key that cannot come.
+    std::function<void()> on_interrupt;
 
     // What DOS reads for console input and writes for console output.
     ConsoleInput& console_input() { return keyboard_; }
@@ -102,6 +117,11 @@ private:
     };
 
     void screen_used();
+    // The screen with the mouse cursor where the program shows it.
+    video::ScreenView screen_view();
+    // Keys, mouse and closing from the window, waiting at most wait_ms.
+    void take_window_input(int wait_ms);
+    void request_interrupt();
     void after_mode_change();
     uint16_t cursor_word();
     // The text page, cursor and page as the console last left them.
@@ -113,6 +133,7 @@ private:
 
     Machine& machine_;
     BiosSettings settings_;
+    std::unique_ptr<video::Window> window_;  // before the keyboard and front end, which depend on it
     video::Vga vga_;
     video::Hercules hercules_;
     VideoServices video_;
@@ -131,6 +152,7 @@ private:
     std::chrono::steady_clock::time_point last_clock_read_{};
     bool clock_read_once_ = false;
     bool finished_ = false;
+    bool interrupting_ = false;  // on_interrupt is running
 };
 
 }  // namespace platform::bios
