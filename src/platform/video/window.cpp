@@ -47,24 +47,33 @@ struct Presenter {
     uint16_t buttons = 0;
     bool cursor_hidden = false;
 
-    // The largest whole factor at which the picture fits the desktop's
-    // usable area, less the window's frame where there is one.
-    int fit_factor(int w, int h) const {
-        SDL_Rect area;
+    // The desktop's usable area, less the window's frame where there is one.
+    SDL_Rect usable_area() const {
+        SDL_Rect area{0, 0, 640, 480};
         const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-        if (SDL_GetDisplayUsableBounds(display, &area) != 0) return 1;
+        if (SDL_GetDisplayUsableBounds(display, &area) != 0) return area;
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-        return std::max(1, std::min((area.w - left - right) / w, (area.h - top - bottom) / h));
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0)
+            area.x += left, area.y += top, area.w -= left + right, area.h -= top + bottom;
+        return area;
     }
 
     void draw() {
         const int w = current.width, h = current.height;
         if (w <= 0 || h <= 0) return;
-        factor = fit_factor(w, h);
+        // The largest whole factor at which the picture fits the desktop.
+        const SDL_Rect area = usable_area();
+        factor = std::max(1, std::min(area.w / w, area.h / h));
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window, &ww, &wh);
-        if (ww != w * factor || wh != h * factor) SDL_SetWindowSize(window, w * factor, h * factor);
+        if (ww != w * factor || wh != h * factor) {  // a new size, in the middle of the desktop again
+            SDL_SetWindowSize(window, w * factor, h * factor);
+            SDL_SetWindowPosition(window, area.x + std::max(0, (area.w - w * factor) / 2),
+                                  area.y + std::max(0, (area.h - h * factor) / 2));
+            // The X11 driver loses the move when the new surface is made
+            // before the server's answers to it are taken.
+            SDL_PumpEvents();
+        }
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) return;
         // Four-byte pixels are written in place; other formats through a
@@ -151,9 +160,19 @@ std::vector<WindowInput> Window::take_input(int wait_ms) {
     std::unique_lock lock(mutex_);
     if (input_.empty() && wait_ms > 0)
         changed_.wait_for(lock, std::chrono::milliseconds(wait_ms), [&] { return !input_.empty(); });
-    std::vector<WindowInput> out;
-    out.swap(input_);
-    input_waiting_ = false;
+    // Up to the first change of the buttons: the rest waits for the next
+    // call, so a click whose press and release came together is seen down.
+    size_t n = 0;
+    while (n < input_.size()) {
+        const WindowInput& in = input_[n++];
+        if (in.kind == WindowInput::Kind::Pointer && in.buttons != buttons_taken_) {
+            buttons_taken_ = in.buttons;
+            break;
+        }
+    }
+    std::vector<WindowInput> out(input_.begin(), input_.begin() + long(n));
+    input_.erase(input_.begin(), input_.begin() + long(n));
+    input_waiting_ = !input_.empty();
     return out;
 }
 

@@ -49,7 +49,9 @@ public:
     // Shows the screen as it is now (nothing is done when it did not change).
     void show(const ScreenView& view);
 
-    // What the person did since the last call, waiting up to wait_ms for it.
+    // What the person did since the last call, waiting up to wait_ms for
+    // it; at most one change of the mouse buttons a call, so that a program
+    // that polls the buttons between calls sees even a quick click.
     std::vector<WindowInput> take_input(int wait_ms = 0);
     bool input_waiting() const { return input_waiting_.load(std::memory_order_relaxed); }
 
@@ -81,6 +83,7 @@ private:
     uint64_t handed_ = 0, drawn_ = 0;
     // From the window to the PC.
     std::vector<WindowInput> input_;
+    uint16_t buttons_taken_ = 0;  // as the last input taken left them
     std::atomic<bool> input_waiting_{false};
     std::atomic<int> scale_{1};
 
