@@ -16,7 +16,13 @@
 namespace platform::bios {
 namespace {
 
+// Pictures are drawn at most every 15 ms, and after one that took t not
+// again before 19t has passed: however slow the front end or its
+// terminal, drawing takes about a twentieth of the run at most (a sixel
+// terminal gets fewer pictures a second, a fast window all of them).
+// Before a key wait the screen is always drawn.
 constexpr auto kShowInterval = std::chrono::milliseconds(15);
+constexpr int kRunPerShow = 19;
 
 uint8_t bcd(int v) { return uint8_t(((v / 10) << 4) | (v % 10)); }
 
@@ -297,16 +303,27 @@ void Bios::request_interrupt() {
     on_interrupt();
 }
 
+bool Bios::show_due(bool force) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now < next_show_) return false;
+    show_started_ = now;
+    return true;
+}
+
+void Bios::shown() {
+    const auto end = std::chrono::steady_clock::now();
+    next_show_ = std::max(show_started_ + kShowInterval, end + kRunPerShow * (end - show_started_));
+}
+
 void Bios::poll(bool force) {
     update_ticks(false);
     if (window_) {
         if (window_->input_waiting()) take_window_input(0);
         if (!window_) return;  // closed just now
         if (video_.mode().number != last_mode_) after_mode_change();
-        const auto now = std::chrono::steady_clock::now();
-        if (!force && now - last_show_ < kShowInterval) return;
-        last_show_ = now;
+        if (!show_due(force)) return;
         window_->show(screen_view());
+        shown();
         return;
     }
     if (!front_end_.terminal()) {  // the plain stream shows no screen
@@ -324,10 +341,9 @@ void Bios::poll(bool force) {
         after_mode_change();
     }
     if (front_end_.resized()) force = true;
-    const auto now = std::chrono::steady_clock::now();
-    if (!force && now - last_show_ < kShowInterval) return;
-    last_show_ = now;
+    if (!show_due(force)) return;
     front_end_.show(screen_view());
+    shown();
     const video::CellBox& box = front_end_.shown_box();
     mouse_.set_terminal_area(box.left, box.top, box.columns, box.rows);
 }

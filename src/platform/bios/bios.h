@@ -148,7 +148,10 @@ private:
     std::vector<uint8_t> scratch_;
     uint8_t last_mode_ = 0xFF;
     int32_t tick_offset_ = 0;      // set by INT 1Ah function 1
-    std::chrono::steady_clock::time_point last_show_{};
+    // When the screen may be drawn next, and when the last drawing began.
+    bool show_due(bool force);
+    void shown();
+    std::chrono::steady_clock::time_point next_show_{}, show_started_{};
     std::chrono::steady_clock::time_point last_clock_read_{};
     bool clock_read_once_ = false;
     bool finished_ = false;

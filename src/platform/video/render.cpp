@@ -5,6 +5,7 @@
 #include "platform/video/render.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/video/font.h"
 #include "platform/video/hercules.h"
@@ -34,14 +35,15 @@ void cell_colors(const TextScreen& s, uint8_t attribute, Rgb8& fg, Rgb8& bg, boo
     bg = s.colors[(attribute >> 4) & (s.blink ? 0x07 : 0x0F)];
 }
 
-// Pixel values 0-15 of the 8 pixels of a planar byte, from the four planes' bytes.
-void planar_values(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t out[8]) {
-    for (int k = 0; k < 8; ++k) {
-        const int bit = 7 - k;
-        out[k] = uint8_t(((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) | (((p2 >> bit) & 1) << 2) |
-                         (((p3 >> bit) & 1) << 3));
-    }
-}
+// A byte's 8 bits spread over the 8 bytes of a word, the leftmost pixel
+// (bit 7) in the lowest byte: the four planes' spread bytes, shifted by
+// their plane numbers and combined, give 8 pixel values at once.
+constexpr std::array<uint64_t, 256> kSpread = [] {
+    std::array<uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        for (int k = 0; k < 8; ++k) t[size_t(b)] |= uint64_t((b >> (7 - k)) & 1) << (8 * k);
+    return t;
+}();
 
 }  // namespace
 
@@ -103,9 +105,9 @@ Image render_graphics(const Memory& memory, const Vga& vga, const ModeInfo& mode
                 const uint32_t line = uint32_t(page_offset + y * mode.bytes_per_line);
                 for (int x = 0; x < mode.width; x += 8) {
                     const uint32_t at = (line + uint32_t(x / 8)) & (kPlaneSize - 1);
-                    uint8_t values[8];
-                    planar_values(planes[0][at], planes[1][at], planes[2][at], planes[3][at], values);
-                    for (int k = 0; k < 8; ++k) out[x + k] = colors[values[k]];
+                    const uint64_t values = kSpread[planes[0][at]] | kSpread[planes[1][at]] << 1 |
+                                            kSpread[planes[2][at]] << 2 | kSpread[planes[3][at]] << 3;
+                    for (int k = 0; k < 8; ++k) out[x + k] = colors[(values >> (8 * k)) & 0x0F];
                 }
             }
             break;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,11 @@ struct Image {
     const Rgb8& at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     Rgb8* row(int y) { return pixels.data() + size_t(y) * size_t(width); }
     const Rgb8* row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
-    bool operator==(const Image&) const = default;
+    // Pixels are packed bytes (Rgb8 has no padding), compared as such.
+    bool operator==(const Image& o) const {
+        return width == o.width && height == o.height &&
+               std::memcmp(pixels.data(), o.pixels.data(), pixels.size() * sizeof(Rgb8)) == 0;
+    }
 };
 
 // The mouse driver's cursor where the program shows it: a cell of the text

@@ -75,12 +75,20 @@ std::string encode_sixel(const Image& picture, int first_row, int rows) {
     first_row = std::clamp(first_row, 0, picture.height);
     rows = std::clamp(rows, 0, picture.height - first_row);
     const int width = picture.width;
+    if (width <= 0 || rows <= 0) return "\x1bP0;1;0q\"1;1;0;0\x1b\\";
     // Register numbers of every pixel.
     Palette palette;
     std::vector<uint8_t> index(size_t(width) * size_t(rows));
     for (int y = 0; y < rows; ++y) {
         const Rgb8* in = picture.row(first_row + y);
-        for (int x = 0; x < width; ++x) index[size_t(y) * size_t(width) + size_t(x)] = palette.index(in[x]);
+        uint8_t* out = index.data() + size_t(y) * size_t(width);
+        // Neighbouring pixels mostly share a colour: look up only changes.
+        Rgb8 last = in[0];
+        uint8_t last_index = palette.index(last);
+        for (int x = 0; x < width; ++x) {
+            if (!(in[x] == last)) last = in[x], last_index = palette.index(last);
+            out[x] = last_index;
+        }
     }
 
     std::string out = "\x1bP0;1;0q\"1;1;";
