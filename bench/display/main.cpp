@@ -144,7 +144,10 @@ void FullRedrawSixel(benchmark::State& state) {
 }
 BENCHMARK(FullRedrawSixel)->Unit(benchmark::kMicrosecond);
 
+// The window: until the picture is drawn on it (its thread scales it and
+// sends it to the display), or only the PC's own part, handing it over.
 void FullRedrawWindow(benchmark::State& state) {
+    const bool until_drawn = state.range(0) != 0;
     std::string error;
     std::unique_ptr<video::Window> window = video::Window::open(error);
     if (!window) {
@@ -155,25 +158,11 @@ void FullRedrawWindow(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         window->show(pictures[i ^= 1]);
-        window->wait_drawn(1000);
+        if (until_drawn) window->wait_drawn(1000);
     }
-    state.SetLabel("until drawn, factor " + std::to_string(window->scale()));
+    state.SetLabel(until_drawn ? "until drawn, factor " + std::to_string(window->scale()) : "handed over");
 }
-BENCHMARK(FullRedrawWindow)->Unit(benchmark::kMicrosecond);
-
-// The PC's own part of a window redraw: handing the picture to the window.
-void WindowHandOver(benchmark::State& state) {
-    std::string error;
-    std::unique_ptr<video::Window> window = video::Window::open(error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    const video::ScreenView pictures[2] = {picture(false), picture(true)};
-    int i = 0;
-    for (auto _ : state) window->show(pictures[i ^= 1]);
-}
-BENCHMARK(WindowHandOver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullRedrawWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
