@@ -224,9 +224,12 @@ void Window::run() {
     };
     // Ctrl-C in the terminal stays the terminal's; the X11 driver unless
     // SDL_VIDEODRIVER names another (SDL would otherwise fall back to an
-    // off-screen driver that shows nothing).
+    // off-screen driver that shows nothing); the window's pixels go to the
+    // display as they are, not through an OpenGL renderer (which would
+    // start a software rasteriser and its threads for a plain copy).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         started(SDL_GetError());
         return;

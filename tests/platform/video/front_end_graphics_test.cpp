@@ -1,10 +1,13 @@
 // The terminal front end with graphics screens, writing into a pipe (a
-// terminal of 80x25 cells that gives no pixel size): half blocks where
-// the picture is, the mouse cursor, only changes drawn again, sixel images
-// when asked for, and text screens after pictures.
+// terminal of 80x25 cells that gives no pixel size) or a pseudo-terminal
+// of a chosen size: half blocks where the picture is, the mouse cursor,
+// only changes drawn again, sixel images when asked for (only the changed
+// text rows where the cell size is known, half blocks where the picture
+// does not fit), a resized terminal drawn anew, and text after pictures.
 #include <gtest/gtest.h>
 
 #include "pipe.h"
+#include "pseudo_terminal.h"
 #include "platform/video/front_end.h"
 #include "platform/video/mouse_pointer.h"
 #include "platform/video/palette.h"
@@ -90,6 +93,77 @@ TEST(TerminalGraphics, SixelImagesAtTheirOwnSizeWithTheArrow) {
         }
     fe.show(v);
     EXPECT_EQ(out.drain(), "");
+}
+
+TEST(TerminalGraphics, SixelRedrawsTheChangedTextRowsWhereTheCellSizeIsKnown) {
+    test::PseudoTerminal terminal(80, 25, 800, 500);  // cells of 10 x 20 pixels
+    FrontEnd fe(true, terminal.fd(), terminal.fd(), -1, TerminalGraphics::Sixel);
+    fe.enter_screen();
+    ScreenView v = quarters();
+    fe.show(v);
+    ASSERT_EQ(test::decode_sixel(terminal.drain()).height, 350);
+    EXPECT_EQ(fe.shown_box(), (CellBox{0, 0, 64, 17}));
+    // Pixels on lines 45 and 46 change: text row 2 (lines 40-59) is sent again, at its place.
+    v.picture.at(5, 45) = v.picture.at(600, 46) = {255, 255, 255};
+    fe.show(v);
+    const std::string sent = terminal.drain();
+    EXPECT_EQ(sent.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(sent.find("\x1b[3;1H\x1bP"), std::string::npos) << sent.substr(0, 40);
+    const Image rows = test::decode_sixel(sent);
+    ASSERT_EQ(rows.height, 20);
+    EXPECT_EQ(rows.at(5, 5), (Rgb8{255, 255, 255}));
+    EXPECT_EQ(rows.at(600, 6), (Rgb8{255, 255, 255}));
+    EXPECT_EQ(rows.at(0, 0), (Rgb8{171, 0, 0}));  // red 170 is 67 percent
+}
+
+TEST(TerminalGraphics, APictureTooTallForSixelAndAResizedTerminalGetHalfBlocks) {
+    // 20 rows of 16 pixels: 350 lines do not fit above the last row.
+    test::PseudoTerminal terminal(80, 20, 640, 320);
+    FrontEnd fe(true, terminal.fd(), terminal.fd(), -1, TerminalGraphics::Sixel);
+    fe.enter_screen();
+    const ScreenView v = quarters();
+    fe.show(v);
+    std::string sent = terminal.drain();
+    EXPECT_EQ(sent.find("\x1bP"), std::string::npos);
+    EXPECT_EQ(fe.shown_box(), fit_half_blocks({80, 20, 640, 320}));
+    // Resized (still too low for the picture), the same picture is drawn
+    // again in full in the new box.
+    terminal.resize(100, 22, 800, 352);
+    fe.show(v);
+    sent = terminal.drain();
+    EXPECT_NE(sent.find("\x1b[2J"), std::string::npos);
+    test::TerminalCells t(100, 22);
+    t.feed(sent);
+    const CellBox box = fit_half_blocks({100, 22, 800, 352});
+    EXPECT_EQ(fe.shown_box(), box);
+    expect_cell(t, box.left, box.top, kRed);
+    expect_cell(t, box.left + box.columns - 1, box.top + box.rows - 1, kYellow);
+}
+
+TEST(TerminalGraphics, TheTerminalIsAskedOnceAndKeysTypedMeanwhileStayInput) {
+    struct Case {
+        const char* answer;
+        bool sixel;
+    } cases[] = {{"\x1b[?62;4;9c", true}, {"\x1b[?1;2c", false}};
+    for (const Case& c : cases) {
+        test::PseudoTerminal terminal(80, 25, 800, 500);
+        FrontEnd fe(true, terminal.fd(), terminal.fd(), terminal.fd(), TerminalGraphics::Ask);
+        std::string typed;
+        fe.other_input = [&](const uint8_t* b, size_t n) { typed.append(reinterpret_cast<const char*>(b), n); };
+        fe.raw_input();
+        fe.enter_screen();
+        terminal.type(std::string("k") + c.answer);  // a key, then the answer
+        ScreenView v = quarters();
+        fe.show(v);
+        std::string sent = terminal.drain();
+        EXPECT_NE(sent.find("\x1b[c"), std::string::npos);
+        EXPECT_EQ(sent.find("\x1bP") != std::string::npos, c.sixel) << c.answer;
+        EXPECT_EQ(typed, "k");
+        v.picture.at(0, 0) = {1, 1, 1};
+        fe.show(v);
+        EXPECT_EQ(terminal.drain().find("\x1b[c"), std::string::npos);  // asked once
+        fe.finish();
+    }
 }
 
 TEST(TerminalGraphics, TextAfterAPictureIsDrawnOnACleanScreen) {

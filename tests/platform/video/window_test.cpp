@@ -24,6 +24,10 @@ std::string temp_png(const std::string& stem) {
     return ::testing::TempDir() + stem + "_" + std::to_string(getpid()) + ".png";
 }
 
+// In the sanitizer build: what the desktop's libraries keep is not brindle's leak.
+const std::string kDesktopLeaks =
+    std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + BRINDLE_SOURCE + "/tests/platform/video/desktop_libraries.supp";
+
 const std::vector<std::string> kOtherSettings = {"BRINDLE_TERMINAL", "BRINDLE_SCREENSHOT", "BRINDLE_DISPLAY", "DISPLAY",
                                                  "SDL_VIDEODRIVER"};
 
@@ -36,7 +40,7 @@ protected:
     }
     // brindle-pc running `name` in a window on the desktop.
     std::unique_ptr<Child> start(const std::string& name, const std::string& screenshot = "") {
-        std::vector<std::string> set = {"BRINDLE_DISPLAY=window", "DISPLAY=" + desktop_->display()};
+        std::vector<std::string> set = {"BRINDLE_DISPLAY=window", "DISPLAY=" + desktop_->display(), kDesktopLeaks};
         if (!screenshot.empty()) set.push_back("BRINDLE_SCREENSHOT=" + screenshot);
         return std::make_unique<Child>(std::vector<std::string>{brindle_pc(), program(name)}, set, kOtherSettings);
     }
@@ -143,7 +147,7 @@ TEST_F(Window, ClosingItOrCtrlCEndsTheRunAndTheSnapshotIsWritten) {
 }
 
 TEST(WindowWithoutDisplay, TheTerminalShowsTheScreenAndOneLineSaysSo) {
-    Child run({brindle_pc(), program("video_planes")}, {"BRINDLE_DISPLAY=window"}, kOtherSettings);
+    Child run({brindle_pc(), program("video_planes")}, {"BRINDLE_DISPLAY=window", kDesktopLeaks}, kOtherSettings);
     ASSERT_EQ(run.wait(10000), 0) << run.err();
     EXPECT_EQ(run.out(), "drawn\r\n");  // standard output is a file: the plain stream
     const std::string err = run.err();
