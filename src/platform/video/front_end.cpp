@@ -54,7 +54,8 @@ void on_fatal_signal(int sig) {
     std::raise(sig);
 }
 
-// Set by the window-size signal; the next picture is drawn in full.
+// Set by the window-size signal: the next refresh point draws at once (and
+// in full, as the terminal's size differs from the one drawn for).
 volatile std::sig_atomic_t g_resized = 0;
 void on_resize(int) { g_resized = 1; }
 
@@ -71,10 +72,6 @@ void install_handlers() {
     sigemptyset(&resize.sa_mask);
     resize.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &resize, nullptr);
-}
-
-void move_to(std::string& out, int row, int col) {
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
 
 }  // namespace
@@ -196,7 +193,7 @@ void FrontEnd::paint_sixel(const Image& picture, const MouseCursor& mouse, bool 
     }
     std::string out = "\x1b[?25l";
     if (redraw) out += "\x1b[0m\x1b[H\x1b[2J";
-    move_to(out, cell_h > 0 ? first / cell_h : 0, 0);
+    append_cursor_move(out, cell_h > 0 ? first / cell_h : 0, 0);
     out += encode_sixel(shown, first, end - first);
     write_all(out_fd_, out);
     drawn_sixel_ = std::move(shown);

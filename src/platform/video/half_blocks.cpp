@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/video/terminal_painter.h"
+
 namespace platform::video {
 namespace {
 
@@ -23,14 +25,6 @@ void append_color(std::string& out, const char* which, const Rgb8& c) {
     append_number(out, c.g);
     out += ';';
     append_number(out, c.b);
-}
-
-void move_to(std::string& out, int row, int col) {
-    out += "\x1b[";
-    append_number(out, row + 1);
-    out += ';';
-    append_number(out, col + 1);
-    out += 'H';
 }
 
 }  // namespace
@@ -76,7 +70,7 @@ std::string HalfBlockPainter::paint(const Image& picture, const CellBox& box) {
             Cell& was = drawn_[size_t(row) * size_t(box.columns) + size_t(col)];
             if (!full && was == cell) continue;
             was = cell;
-            if (row != at_row || col != at_col) move_to(out, box.top + row, box.left + col);
+            if (row != at_row || col != at_col) append_cursor_move(out, box.top + row, box.left + col);
             const bool solid = cell.top == cell.bottom;
             const bool fg_change = !solid && !(have_fg && fg == cell.top);
             const bool bg_change = !(have_bg && bg == cell.bottom);
