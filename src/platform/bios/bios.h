@@ -122,6 +122,10 @@ private:
     // Keys, mouse and closing from the window, waiting at most wait_ms.
     void take_window_input(int wait_ms);
     void request_interrupt();
+    // Whether the screen is to be drawn now (forced, or its time has come;
+    // notes when drawing began), and that it was (sets the next time).
+    bool show_due(bool force);
+    void shown();
     void after_mode_change();
     uint16_t cursor_word();
     // The text page, cursor and page as the console last left them.
@@ -148,10 +152,7 @@ private:
     std::vector<uint8_t> scratch_;
     uint8_t last_mode_ = 0xFF;
     int32_t tick_offset_ = 0;      // set by INT 1Ah function 1
-    // When the screen may be drawn next, and when the last drawing began.
-    bool show_due(bool force);
-    void shown();
-    std::chrono::steady_clock::time_point next_show_{}, show_started_{};
+    std::chrono::steady_clock::time_point next_show_{}, show_started_{};  // see show_due
     std::chrono::steady_clock::time_point last_clock_read_{};
     bool clock_read_once_ = false;
     bool finished_ = false;

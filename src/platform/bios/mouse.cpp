@@ -29,7 +29,7 @@ void Mouse::terminal_report(int code, int column, int row, bool press) {
     // screens spread the cells that show them over their pixels.
     move_to((column - 1 - left_) * screen_w_ / columns_, (row - 1 - top_) * screen_h_ / rows_);
     if (code & 64) return;  // wheel
-    if (code & 32) return;  // motion with a button held
+    if (code & 32) return;  // motion: the position is all it brings
     static constexpr uint16_t kBit[3] = {kMouseLeft, kMouseMiddle, kMouseRight};
     const int b = code & 3;
     if (b == 3) return;
