@@ -65,7 +65,6 @@ public:
                                                                                  : hgc::kPage0Segment;
     }
 
-
 private:
     uint8_t config_ = 0;
     uint8_t mode_ = hgc::kModeDisplayOn | hgc::kModeBlink;
