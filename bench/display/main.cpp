@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "platform/bios/bios.h"
@@ -144,8 +147,9 @@ void FullRedrawSixel(benchmark::State& state) {
 }
 BENCHMARK(FullRedrawSixel)->Unit(benchmark::kMicrosecond);
 
-// The window: until the picture is drawn on it (its thread scales it and
-// sends it to the display), or only the PC's own part, handing it over.
+// The window: until the picture is drawn on it (its thread takes it within
+// 10 ms, scales it and sends it to the display), or only the PC's own part,
+// handing it over; the label gives the window's thread's time a picture.
 void FullRedrawWindow(benchmark::State& state) {
     const bool until_drawn = state.range(0) != 0;
     std::string error;
@@ -160,7 +164,16 @@ void FullRedrawWindow(benchmark::State& state) {
         window->show(pictures[i ^= 1]);
         if (until_drawn) window->wait_drawn(1000);
     }
-    state.SetLabel(until_drawn ? "until drawn, factor " + std::to_string(window->scale()) : "handed over");
+    if (!until_drawn) {
+        state.SetLabel("handed over");
+        return;
+    }
+    // Every picture was drawn here, one after the other.
+    const double drawing_ms = std::chrono::duration<double, std::milli>(window->drawing_time()).count();
+    char label[96];
+    std::snprintf(label, sizeof label, "until drawn, factor %d, %.2f ms a picture on the window's thread",
+                  window->scale(), drawing_ms / double(std::max<uint64_t>(1, window->drawn())));
+    state.SetLabel(label);
 }
 BENCHMARK(FullRedrawWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

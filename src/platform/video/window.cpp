@@ -1,8 +1,12 @@
 // The window and its thread. Everything SDL is done on that thread: it
 // starts the video subsystem, opens the window, waits for events and for
 // pictures, and draws. The PC's thread hands it pictures and takes the
-// input it collects, both under one mutex; a registered SDL event wakes the
-// thread when a picture is waiting.
+// input it collects, both under one mutex, and never calls SDL: SDL wakes
+// a waiting thread from another by sending an X event to its window over a
+// second connection, which can reach the display after the window's thread
+// has destroyed the window (an X error, which ends the process). So the
+// window's thread waits for X events at most kWaitMs and then looks for a
+// picture and for the stop.
 #include "platform/video/window.h"
 
 #include <SDL2/SDL.h>
@@ -117,6 +121,11 @@ struct Presenter {
     }
 };
 
+// How long the window's thread waits for events before it looks for a
+// picture to draw and whether it is to stop: a picture is drawn at most
+// this much later than it is handed over (they come every 15 ms at most).
+constexpr int kWaitMs = 10;
+
 uint16_t button_bit(uint8_t sdl_button) {
     switch (sdl_button) {
         case SDL_BUTTON_LEFT: return 1;
@@ -143,9 +152,6 @@ std::unique_ptr<Window> Window::open(std::string& error) {
 Window::~Window() {
     if (!thread_.joinable()) return;
     stop_ = true;
-    SDL_Event wake{};
-    wake.type = wake_event_;
-    SDL_PushEvent(&wake);
     thread_.join();
 }
 
@@ -195,9 +201,6 @@ void Window::show(const ScreenView& view) {
         ++handed_;
         hide_desktop_cursor_ = view.mouse.shown;
     }
-    SDL_Event wake{};
-    wake.type = wake_event_;
-    SDL_PushEvent(&wake);
 }
 
 uint64_t Window::handed() const {
@@ -208,6 +211,11 @@ uint64_t Window::handed() const {
 uint64_t Window::drawn() const {
     std::lock_guard lock(mutex_);
     return drawn_;
+}
+
+std::chrono::nanoseconds Window::drawing_time() const {
+    std::lock_guard lock(mutex_);
+    return drawing_;
 }
 
 bool Window::wait_drawn(int timeout_ms) {
@@ -235,9 +243,8 @@ void Window::run() {
         return;
     }
     Presenter p;
-    wake_event_ = SDL_RegisterEvents(1);
     p.window = SDL_CreateWindow("brindle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400, 0);
-    if (!p.window || wake_event_ == uint32_t(-1)) {
+    if (!p.window) {
         started(SDL_GetError());
         SDL_Quit();
         return;
@@ -247,7 +254,7 @@ void Window::run() {
     while (!stop_) {
         SDL_Event e;
         bool redraw = false;
-        for (bool any = SDL_WaitEventTimeout(&e, 100); any; any = SDL_PollEvent(&e)) {
+        for (bool any = SDL_WaitEventTimeout(&e, kWaitMs); any; any = SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: push_input({WindowInput::Kind::Closed}); break;
                 case SDL_WINDOWEVENT:
@@ -306,11 +313,13 @@ void Window::run() {
             p.cursor_hidden = hide;
         }
         if (frame) p.current = std::move(*frame);
+        const auto started = std::chrono::steady_clock::now();
         if (frame || redraw) p.draw();
         if (frame) {
             scale_ = p.factor;
             std::lock_guard lock(mutex_);
             drawn_ = std::max(drawn_, number);
+            drawing_ += std::chrono::steady_clock::now() - started;
             changed_.notify_all();
         }
     }

@@ -6,10 +6,12 @@
 //
 // The window lives on a thread of its own: handing it a picture costs the
 // PC a copy, and the window draws it (scaling, sending it to the display,
-// waiting for the display) while the 8086 code runs on.
+// waiting for the display) while the 8086 code runs on. Only that thread
+// calls SDL.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -55,11 +57,13 @@ public:
     std::vector<WindowInput> take_input(int wait_ms = 0);
     bool input_waiting() const { return input_waiting_.load(std::memory_order_relaxed); }
 
-    // Pictures handed to the window and drawn by it so far; the whole factor
-    // of the last one drawn. Waits (at most timeout_ms) until the window has
-    // drawn all it was handed; false on time-out. For tests and benchmarks.
+    // Pictures handed to the window and drawn by it so far, and the time its
+    // thread took to draw them; the whole factor of the last one drawn.
+    // Waits (at most timeout_ms) until the window has drawn all it was
+    // handed; false on time-out. For tests and benchmarks.
     uint64_t handed() const;
     uint64_t drawn() const;
+    std::chrono::nanoseconds drawing_time() const;
     int scale() const { return scale_.load(); }
     bool wait_drawn(int timeout_ms);
 
@@ -70,7 +74,6 @@ private:
 
     std::thread thread_;
     std::atomic<bool> stop_{false};
-    uint32_t wake_event_ = 0;  // the event that tells the thread a picture is waiting
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -81,6 +84,7 @@ private:
     std::optional<Image> waiting_;
     bool hide_desktop_cursor_ = false;
     uint64_t handed_ = 0, drawn_ = 0;
+    std::chrono::nanoseconds drawing_{0};
     // From the window to the PC.
     std::vector<WindowInput> input_;
     uint16_t buttons_taken_ = 0;  // as the last input taken left them
