@@ -27,7 +27,8 @@ Settings read_settings(const std::vector<std::string>& environment) {
                 "BRINDLE_MEMORY_KIB must be a number of KiB from 64 to 640, not \"" + kib + "\"");
         s.pc.memory_kib = unsigned(n);
     }
-    s.pc.terminal = value("BRINDLE_TERMINAL") != "off";
+    s.pc.terminal = platform::video::parse_terminal(value("BRINDLE_TERMINAL").c_str());
+    s.pc.display = platform::video::parse_display(value("BRINDLE_DISPLAY").c_str());
     s.pc.screenshot = value("BRINDLE_SCREENSHOT");
     s.pc.aux_file = value("BRINDLE_AUX");
     s.pc.printer_file = value("BRINDLE_PRN");

@@ -27,7 +27,9 @@ struct ScreenFixture {
 
     // A pixel of the Hercules graphics page.
     bool hercules_pixel(int x, int y) {
-        return platform::video::Hercules::pixel(machine.memory(), platform::video::hgc::kPage0Segment, x, y);
+        const uint8_t b = machine.memory().read8(platform::video::hgc::kPage0Segment,
+                                                 platform::video::hgc::pixel_offset(x, y));
+        return (b >> (7 - (x & 7))) & 1;
     }
     // The Hercules page shows glyph row r of `c` at (x, y - r), every
     // pixel of the cell.

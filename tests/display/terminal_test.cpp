@@ -12,6 +12,12 @@ namespace {
 
 using test_support::screen_line;
 
+// A captured line without the blanks the pane keeps at its end.
+std::string trimmed(std::string line) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
 TEST(ScreenOnATerminal, CursorCellsInsertedLineAndColours) {
     if (!test_support::tmux_found()) GTEST_SKIP() << "tmux is not installed";
     test_support::Scratch s;
@@ -32,9 +38,9 @@ TEST(ScreenOnATerminal, CursorCellsInsertedLineAndColours) {
     // start, yellow on red stars, black on green for the inserted line.
     const std::string coloured = pane.capture(true);
     EXPECT_EQ(screen_line(coloured, 0).rfind("\x1b[97m\x1b[44m", 0), 0u) << coloured;
-    EXPECT_EQ(screen_line(coloured, 4), "     \x1b[93m\x1b[41m**********\x1b[97m\x1b[44m");
-    EXPECT_EQ(screen_line(coloured, 7), "\x1b[30m\x1b[42minserted");
-    EXPECT_EQ(screen_line(coloured, 8), "\x1b[97m\x1b[44mline two");
+    EXPECT_EQ(trimmed(screen_line(coloured, 4)), "     \x1b[93m\x1b[41m**********\x1b[97m\x1b[44m");
+    EXPECT_EQ(trimmed(screen_line(coloured, 7)), "\x1b[30m\x1b[42minserted");
+    EXPECT_EQ(trimmed(screen_line(coloured, 8)), "\x1b[97m\x1b[44mline two");
     // Console input is read a line at a time.
     pane.keys("x Enter");
     // The exit line stands on a line of its own after the start-up line.

@@ -1,19 +1,20 @@
-// A tmux server of its own with one 80x25 pane running a shell command, for
-// the tests that look at brindle on a terminal as a person does; the server
-// is gone at the end. Tests skip when tmux is not installed (tmux_found).
+// A program in a tmux pane as a person would see it in a terminal: a tmux
+// server of its own (one per pane, gone at the end) with one session whose
+// pane runs the command; the pane's text, its colours, keys and resizing.
 #pragma once
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
 namespace test_support {
 
-// The standard output of a shell command (its standard error dropped).
-inline std::string shell_output(const std::string& cmd) {
+// Runs a shell command and returns its standard output.
+inline std::string shell(const std::string& cmd) {
     std::string out;
     FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
     if (!p) return out;
@@ -22,34 +23,43 @@ inline std::string shell_output(const std::string& cmd) {
     return out;
 }
 
-inline bool tmux_found() { return shell_output("tmux -V").find("tmux") != std::string::npos; }
+inline bool tmux_installed() { return shell("tmux -V").find("tmux") != std::string::npos; }
+inline bool tmux_found() { return tmux_installed(); }
 
 class Pane {
 public:
-    explicit Pane(const std::string& command) {
+    explicit Pane(const std::string& command, int columns = 80, int rows = 25) {
         static int count = 0;
-        socket_ = "brindle-pane-" + std::to_string(getpid()) + "-" + std::to_string(++count);
-        shell_output(tmux() + " new-session -d -s t -x 80 -y 25 \"" + command + "\"");
+        socket_ = "brindle-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+        shell(tmux() + " new-session -d -s t -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " \"" +
+              command + "\"");
     }
-    ~Pane() { shell_output(tmux() + " kill-server"); }
+    ~Pane() { shell(tmux() + " kill-server"); }
     Pane(const Pane&) = delete;
     Pane& operator=(const Pane&) = delete;
 
+    // The pane's lines; with colours, as SGR sequences and with the spaces
+    // at their ends (coloured cells too).
     std::string capture(bool colours = false) {
-        return shell_output(tmux() + " capture-pane -p" + (colours ? " -e" : "") + " -t t");
+        return shell(tmux() + " capture-pane -p" + (colours ? " -e -N" : "") + " -t t");
     }
-    std::string query(const std::string& format) {
-        return shell_output(tmux() + " display-message -p -t t '" + format + "'");
+    std::string query(const std::string& format) { return shell(tmux() + " display-message -p -t t '" + format + "'"); }
+    void keys(const std::string& k) { shell(tmux() + " send-keys -t t " + k); }
+    void resize(int columns, int rows) {
+        shell(tmux() + " resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
     }
-    void keys(const std::string& k) { shell_output(tmux() + " send-keys -t t " + k); }
 
-    // Waits (at most about five seconds) until the pane shows `text`.
-    bool wait_for(const std::string& text) {
+    // Waits (at most about five seconds) until `done` holds.
+    static bool wait_until(const std::function<bool()>& done) {
         for (int i = 0; i < 100; ++i) {
-            if (capture().find(text) != std::string::npos) return true;
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+    // Waits until the pane shows `text`.
+    bool wait_for(const std::string& text) {
+        return wait_until([&] { return capture().find(text) != std::string::npos; });
     }
 
 private:

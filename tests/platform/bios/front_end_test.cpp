@@ -8,31 +8,12 @@
 #include <string>
 
 #include "bios_fixture.h"
+#include "platform/video/pipe.h"
 
 namespace platform::bios {
 namespace {
 
-class Pipe {
-public:
-    Pipe() {
-        EXPECT_EQ(pipe(fds_), 0);
-        fcntl(fds_[0], F_SETFL, O_NONBLOCK);
-    }
-    ~Pipe() {
-        close(fds_[0]);
-        close(fds_[1]);
-    }
-    int write_end() const { return fds_[1]; }
-    std::string drain() {
-        std::string s;
-        char buf[4096];
-        for (ssize_t n; (n = read(fds_[0], buf, sizeof buf)) > 0;) s.append(buf, size_t(n));
-        return s;
-    }
-
-private:
-    int fds_[2];
-};
+using video::test::Pipe;
 
 BiosSettings to_pipe(const Pipe& p, bool terminal) {
     BiosSettings s = quiet_settings();

@@ -1,5 +1,6 @@
 // The terminal front end as a person sees it: brindle-pc runs in a tmux
-// pane (a private tmux server per test), and the pane is captured.
+// pane (a private tmux server per test), and the pane is captured. Graphics
+// screens in the terminal: tests/platform/video/terminal_test.cpp.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -54,15 +55,6 @@ TEST_F(Terminal, WritesIntoTextMemoryAreShownWhileTheProgramRuns) {
     EXPECT_EQ(pane.capture().find("EXITED"), std::string::npos);
     EXPECT_EQ(line(pane.capture(), 5), "          direct");
     EXPECT_EQ(pane.query("#{alternate_on}"), "1\n");
-    ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
-    EXPECT_EQ(pane.query("#{alternate_on}"), "0\n");
-}
-
-TEST_F(Terminal, GraphicsModeIsAnnouncedOnOneLine) {
-    Pane pane(brindle_pc("bios_graphics_key"));
-    ASSERT_TRUE(pane.wait_for("graphics mode 10h 640x350 16 colours")) << pane.capture();
-    EXPECT_EQ(line(pane.capture(), 0), "graphics mode 10h 640x350 16 colours");
-    pane.keys("x");
     ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
     EXPECT_EQ(pane.query("#{alternate_on}"), "0\n");
 }
