@@ -9,6 +9,7 @@
 
 #include "host/runtime.h"
 #include "host/settings.h"
+#include "platform/host_signals.h"
 
 int main(int argc, char** argv) {
     try {
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
         // that run programs on both adapters.
         settings.pc.adapter = platform::video::Adapter::Hercules;
 #endif
+
+        platform::host_signals::install();
 
         // The PC with its memory is large: keep it off the stack.
         auto runtime = std::make_unique<host::Runtime>(settings, std::move(invocation));

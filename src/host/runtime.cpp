@@ -3,6 +3,10 @@
 
 #include "host/compiler_search.h"
 
+#include <csignal>
+
+#include "platform/host_signals.h"
+
 namespace host {
 
 namespace {
@@ -63,6 +67,16 @@ Runtime::Runtime(const Settings& settings, Invocation invocation)
     io_.set_arguments({arguments_.count(), arguments_.vector()});
     define_procedures();
     attach_program_steps();
+    pc_.bios().on_interrupt = [this] { interrupted(); };
+}
+
+void Runtime::interrupted() {
+    platform::host_signals::request(SIGINT);  // a window's request counts as Ctrl-C
+    // Between runs of the child there is no program to end: the host sees
+    // the request when the spawn returns.
+    if (dos().running_children() == 0) return;
+    platform::host_signals::ending();
+    fatal().saerror("interrupted");
 }
 
 void Runtime::define_procedures() {
@@ -134,6 +148,8 @@ int Runtime::run() {
         return exit.code;
     }
     streams_.flush();
+    // A run ended by a signal exits as a process ended by it would.
+    if (const int sig = platform::host_signals::requested()) return 128 + sig;
     return exit_code(control_.program);
 }
 

@@ -99,6 +99,10 @@ public:
 private:
     void define_procedures();
     void attach_program_steps();
+    // A stop signal, a closed window or Ctrl-C typed in it: the run-time
+    // error "interrupted" at the current line, so the program's termination
+    // runs and the store is closed.
+    void interrupted();
     std::string command_tail() const;
 
     Invocation invocation_;

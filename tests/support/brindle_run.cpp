@@ -2,12 +2,14 @@
 #include "support/brindle_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -49,6 +51,23 @@ fs::path Scratch::install_compiler(const std::string& program, const std::string
 
 Outcome Scratch::run(const std::vector<std::string>& args, const std::string& input,
                      const std::string& path) const {
+    return spawn(args, input, path, [](pid_t) {});
+}
+
+Outcome Scratch::run_and_signal(const std::vector<std::string>& args,
+                                const std::function<bool()>& ready, int sig, int again_after_ms) const {
+    return spawn(args, "", "", [&](pid_t pid) {
+        for (int i = 0; i < 1000 && !ready(); ++i) usleep(10000);
+        kill(pid, sig);
+        if (again_after_ms >= 0) {
+            usleep(useconds_t(again_after_ms) * 1000);
+            kill(pid, sig);
+        }
+    });
+}
+
+Outcome Scratch::spawn(const std::vector<std::string>& args, const std::string& input,
+                       const std::string& path, const std::function<void(pid_t)>& meanwhile) const {
     const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
     std::ofstream(in, std::ios::binary) << input;
     const std::string binary = std::string(BRINDLE_BIN) + "/" + binary_;
@@ -78,6 +97,7 @@ Outcome Scratch::run(const std::vector<std::string>& args, const std::string& in
         _exit(127);
     }
     Outcome o;
+    meanwhile(pid);
     if (pipe_output_) {
         close(pipe_ends[1]);
         char chunk[4096];

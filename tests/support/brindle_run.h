@@ -3,7 +3,10 @@
 // and error captured in files (so both are redirected, as in a pipeline).
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +34,11 @@ public:
     // `input` on standard input and PATH set to `path`.
     Outcome run(const std::vector<std::string>& args = {}, const std::string& input = "",
                 const std::string& path = "") const;
+    // The same with no input, sending `sig` to brindle once `ready` holds
+    // (it is asked every 10 ms, for at most ten seconds), and then the same
+    // signal again after `again_after_ms` when that is not negative.
+    Outcome run_and_signal(const std::vector<std::string>& args, const std::function<bool()>& ready,
+                           int sig, int again_after_ms = -1) const;
 
     // For the runs that follow: another build of brindle ("brindle-hercules",
     // the PC with the Hercules card), a BRINDLE_... setting, standard output
@@ -41,6 +49,9 @@ public:
     void output_to_pipe() { pipe_output_ = true; }
 
 private:
+    Outcome spawn(const std::vector<std::string>& args, const std::string& input,
+                  const std::string& path, const std::function<void(pid_t)>& meanwhile) const;
+
     std::filesystem::path dir_;
     std::string binary_ = "brindle";
     std::map<std::string, std::string> settings_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/settings.h"
+#include "platform/host_signals.h"
 #include "platform/pc.h"
 
 extern char** environ;
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> environment;
         for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
         platform::Pc pc(host::read_settings(environment).pc);
+        platform::host_signals::install();
         platform::dos::Dos& dos = pc.dos();
         dos.set_diagnostics([](const std::string& message) { report(message); });
         dos.create_host_process(environment, "BRINDLE-PC");
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
             report(std::string(argv[1]) + ": " + error_text(r.error));
             return kFailure;
         }
+        // A program ended by a stop signal (as Ctrl-Break ends it) exits as
+        // a process ended by that signal would.
+        if (const int sig = platform::host_signals::requested()) return 128 + sig;
         return r.value & 0xFF;
     } catch (const platform::UnknownHostCall& e) {
         report(std::string(e.what()) + " (nothing is registered for it)");

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform/bios/clock.h"
+#include "platform/host_signals.h"
 #include "platform/video/font.h"
 #include "platform/video/png.h"
 #include "platform/video/render.h"
@@ -321,6 +322,9 @@ void Bios::shown() {
 }
 
 void Bios::poll(bool force) {
+    // A stop signal noted since the last refresh point is handed on here,
+    // at an instruction boundary or in a wait.
+    if (host_signals::requested()) request_interrupt();
     update_ticks(false);
     if (window_) {
         if (window_->input_waiting()) take_window_input(0);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host_signals.h"
 #include "platform/video/area_scale.h"
 #include "platform/video/mouse_pointer.h"
 #include "platform/video/sixel.h"
@@ -63,8 +64,20 @@ void install_handlers() {
     if (g_handlers_installed) return;
     g_handlers_installed = true;
     std::atexit(restore_terminal);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
+    // SIGINT, SIGTERM and SIGHUP end the run in order (host_signals); a
+    // second one ends it at once, after this restore. Every other signal
+    // that ends the process leaves the terminal as it found it too.
+    host_signals::set_restore(restore_terminal);
+    for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+                    SIGXFSZ, SIGVTALRM, SIGPROF})
         std::signal(sig, on_fatal_signal);
+    // Without the host's stop handlers (a PC used on its own) the stop
+    // signals restore the terminal and end the process as well.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        sigaction(sig, nullptr, &current);
+        if (current.sa_handler == SIG_DFL) std::signal(sig, on_fatal_signal);
+    }
     // The resize signal also ends the keyboard's wait (poll returns EINTR),
     // so a resized terminal is drawn again while the program waits for a key.
     struct sigaction resize {};
