@@ -43,7 +43,9 @@ Runtime::Runtime(const Settings& settings, Invocation invocation)
       divide_(machine(), fatal(), {resident_layout::kDivideStubOffset, segments_.save_area}),
       values_({machine(), heap_, strings_, blocks_, control_.context, control_.program, fatal(),
                streams_.out}),
-      io_({machine(), heap_, strings_, values_, files_, streams_}) {
+      io_({machine(), heap_, strings_, values_, files_, streams_}),
+      code_segment_adapter_(pc_.dos(), blocks_, values_.strings),
+      code_segments_(machine(), code_segment_adapter_, streams_.out, fatal()) {
     heap_.attach_save_area(save_area_);
     io_.set_arguments({arguments_.count(), arguments_.vector()});
     define_procedures();
@@ -55,6 +57,7 @@ void Runtime::define_procedures() {
     structures_.define_procedures(procedures_);
     values_.define_procedures(procedures_);
     io_.define_procedures(procedures_);
+    code_segments_.define(procedures_);
 }
 
 // Each step of program initialisation and termination, attached once, by
@@ -65,8 +68,10 @@ void Runtime::attach_program_steps() {
     start.reset_input = [this] { io_.resetinput(); };
     start.clear_character_cache = [this] { strings_.clear(); };
     start.install_divide_handler = [this] { divide_.install(); };
+    start.reset_code_segments = [this] { code_segments_.reset(); };
     auto& end = control_.lifecycle.termination;
     end.restore_divide_vector = [this] { divide_.restore(); };
+    end.release_code_segments = [this] { code_segments_.release(); };
     end.heapend = [this] { heap_.heapend(); };
     end.close_store = [this] { chunk_store_.closedb(); };
 }

@@ -30,10 +30,12 @@
 #include "control/control.h"
 #include "control/divide_error.h"
 #include "host/arguments.h"
+#include "host/code_segment_adapter.h"
 #include "host/platform_adapters.h"
 #include "host/resident.h"
 #include "host/settings.h"
 #include "io/procedures.h"
+#include "linker/code_segments.h"
 #include "linker/link_trap.h"
 #include "linker/procedure_table.h"
 #include "memory/blocks.h"
@@ -88,6 +90,7 @@ public:
     control::DivideError& divide_error() { return divide_; }
     values::Values& values() { return values_; }
     io::Procedures& io() { return io_; }
+    linker::CodeSegments& code_segments() { return code_segments_; }
     const Arguments& arguments() const { return arguments_; }
     const ResidentSegments& segments() const { return segments_; }
     uint16_t host_psp() const { return host_psp_; }
@@ -138,6 +141,10 @@ private:
     // Value operations, output and input.
     values::Values values_;
     io::Procedures io_;
+
+    // The code-segment loader, over strings, blocks and the DOS.
+    CodeSegmentAdapter code_segment_adapter_;
+    linker::CodeSegments code_segments_;
 };
 
 }  // namespace host

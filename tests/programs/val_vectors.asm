@@ -236,7 +236,7 @@ VEC2    equ 9
         trap '_subvr'
         add sp, 12
         expect_top r_two_half, 8
-        line 81                     ; element 2 := 0.1, kept in single precision
+        line 81                     ; element 2 := 0.1, kept whole
         push_pid REALS
         mov ax, 2
         push ax
@@ -253,7 +253,7 @@ VEC2    equ 9
         lead
         trap '_subvr'
         add sp, 12
-        expect_top r_tenth_single, 8
+        expect_top r_tenth, 8
         line 82                     ; _makevec 8: 2.5, 0.1 (stored in full)
         mov ax, -3
         push ax
@@ -374,4 +374,3 @@ s_ab            dw 2
                 db 'ab'
 r_two_half      dq 2.5
 r_tenth         dq 0.1
-r_tenth_single  dd 0A0000000h, 3FB99999h
