@@ -28,9 +28,12 @@ public:
                                            const std::string& folder = "");
 
     // Runs brindle from the scratch folder with `args` (argv[1...]),
-    // `input` on standard input and PATH set to `path`.
+    // `input` on standard input, PATH set to `path` and the variables of
+    // `environment` set (BRDIR is unset unless it names it).
     Outcome run(const std::vector<std::string>& args = {}, const std::string& input = "",
                 const std::string& path = "") const;
+
+    std::map<std::string, std::string> environment;
 
 private:
     std::filesystem::path dir_;
