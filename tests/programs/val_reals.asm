@@ -91,19 +91,7 @@ REALS   equ 0
 
         ; ---- 0.1 kept whole -------------------------------------------
         line 20                     ; through a real vector
-        mov ax, 1                   ; _iliffereal 1..3 filled with 0.25
-        push ax
-        mov ax, 3
-        push ax
-        push_real r_0_25
-        mov ax, 16
-        push ax
-        mov ax, 1
-        push ax
-        lead
-        trap '_iliffereal'
-        add sp, 18
-        keep REALS
+        iliffereal REALS, 1, 3, r_0_25
         push_pid REALS
         mov ax, 2
         push ax
@@ -162,11 +150,7 @@ REALS   equ 0
         write_real r_nan
         write_real r_read
 
-        line 300
-        lead
-        trap '_abort'
-        mov ax, 4C00h
-        int 21h
+        VAL_PASSED
 
 by_minus_zero:
         line 40

@@ -116,11 +116,7 @@ S       equ 1
         add sp, 34
         expect_ax 1
 
-        line 300
-        lead
-        trap '_abort'
-        mov ax, 4C00h
-        int 21h
+        VAL_PASSED
 
 wrong_class:
         formstruct d_one_each, R

@@ -198,11 +198,7 @@ S       equ 7                       ; a string
         expect_top slot_tenth, 16
 
         ; ---- the end --------------------------------------------------
-        line 300
-        lead
-        trap '_abort'
-        mov ax, 4C00h
-        int 21h
+        VAL_PASSED
 
         VAL_END
 s_a             dw 1

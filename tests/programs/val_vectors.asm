@@ -212,22 +212,7 @@ VEC2    equ 9
 
         ; ---- 8-byte elements ------------------------------------------
         line 80                     ; 1..3, every element 2.5
-        mov ax, 1
-        push ax
-        mov ax, 3
-        push ax
-        push word [r_two_half + 6]
-        push word [r_two_half + 4]
-        push word [r_two_half + 2]
-        push word [r_two_half]
-        mov ax, 16
-        push ax
-        mov ax, 1
-        push ax
-        lead
-        trap '_iliffereal'
-        add sp, 18
-        keep REALS
+        iliffereal REALS, 1, 3, r_two_half
         expect_upb REALS, 3
         push_pid REALS
         mov ax, 3
@@ -350,11 +335,7 @@ VEC2    equ 9
         expect_top_slot JOINED
 
         ; ---- the end --------------------------------------------------
-        line 300
-        lead
-        trap '_abort'
-        mov ax, 4C00h
-        int 21h
+        VAL_PASSED
 
         VAL_END
 s_hello         dw 5
