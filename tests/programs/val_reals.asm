@@ -92,19 +92,7 @@ REALS   equ 0
         ; ---- 0.1 kept whole -------------------------------------------
         line 20                     ; through a real vector
         iliffereal REALS, 1, 3, r_0_25
-        push_pid REALS
-        mov ax, 2
-        push ax
-        push_real r_tenth
-        lead
-        trap '_subvassr'
-        add sp, 28
-        push_pid REALS
-        mov ax, 2
-        push ax
-        lead
-        trap '_subvr'
-        add sp, 12                  ; the element on top, then compared
+        real_round_trip REALS, 2, r_tenth
         push_real r_tenth
         lead
         trap '_compopr'

@@ -222,22 +222,7 @@ VEC2    equ 9
         add sp, 12
         expect_top r_two_half, 8
         line 81                     ; element 2 := 0.1, kept whole
-        push_pid REALS
-        mov ax, 2
-        push ax
-        push word [r_tenth + 6]
-        push word [r_tenth + 4]
-        push word [r_tenth + 2]
-        push word [r_tenth]
-        lead
-        trap '_subvassr'
-        add sp, 28
-        push_pid REALS
-        mov ax, 2
-        push ax
-        lead
-        trap '_subvr'
-        add sp, 12
+        real_round_trip REALS, 2, r_tenth
         expect_top r_tenth, 8
         line 82                     ; _makevec 8: 2.5, 0.1 (stored in full)
         mov ax, -3
