@@ -293,6 +293,10 @@ TEST_F(CodeSegmentsTest, WithoutBrdirTheCurrentFolderHoldsTheSegments) {
     support.files["arith.out"] = image_of(kArith);
     EXPECT_EQ(bind("add", "proc(int,int)int", "arith"), "");
     EXPECT_EQ(support.opened, std::vector<std::string>{"arith.out"});
+    // Set but empty: the top of drive C:.
+    support.environment["BRDIR"] = "";
+    EXPECT_EQ(bind("add", "proc(int,int)int", "other"), "Segment not found");
+    EXPECT_EQ(support.opened.back(), "\\other.out");
 }
 
 // Damaged images: every read stays inside the image.
