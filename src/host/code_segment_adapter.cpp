@@ -20,7 +20,7 @@ std::optional<std::string> CodeSegmentAdapter::variable(std::string_view name) {
     const uint16_t segment = memory.read16(dos_.current_psp(), dos::psp::kEnvironment);
     std::string entry;
     for (uint32_t at = 0; at < dos::kMaxEnvironment; ++at) {
-        const char c = char(memory.read8(platform::linear(segment, 0) + at));
+        const char c = char(memory.read8(segment, uint16_t(at)));
         if (c != 0) {
             entry.push_back(c);
             continue;

@@ -1,7 +1,8 @@
 // The code-segment loader over a stand-in for its support: files in a map,
 // blocks from a bump allocator that records releases, strings given as
-// texts for the parameter block's slots. `_bind` runs over a parameter
-// block laid out at SS:SP+4 as a compiled caller leaves it.
+// texts for the parameter block's slots. `_bind` is entered through its
+// stub as a far call, over a parameter block as a compiled caller leaves
+// it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,15 +11,18 @@
 #include <vector>
 
 #include "linker/code_segments.h"
-#include "linker/param_block.h"
+#include "linker/procedure_table.h"
 #include "support/fakes.h"
+#include "support/procedure_call.h"
 #include "support/recording_streams.h"
 
 namespace linker::testing {
 namespace {
 
+constexpr uint16_t kStubSeg = 0x0610;
+constexpr uint16_t kTableSeg = 0x0640;
 constexpr uint16_t kStackSeg = 0x2000;
-constexpr uint16_t kSp = 0xF000;
+constexpr uint16_t kBlock = 0xF000;  // the parameter block: SS:SP before the call
 constexpr uint16_t kFirstBlock = 0x3000;
 
 struct FakeSupport : SegmentSupport {
@@ -112,11 +116,11 @@ class CodeSegmentsTest : public ::testing::Test {
 protected:
     CodeSegmentsTest() : segments(m, support, streams.out, fatal) {
         m.cpu().set(platform::cpu::SS, kStackSeg);
-        m.cpu().set(platform::cpu::SP, kSp);
+        segments.define(table);
         support.files["C:\\SEGS\\arith.out"] = image_of(kArith);
     }
 
-    uint32_t slot_address(uint16_t at) const { return platform::linear(kStackSeg, uint16_t(kSp + 4 + at)); }
+    uint32_t slot_address(uint16_t at) const { return platform::linear(kStackSeg, uint16_t(kBlock + at)); }
     // `_bind`(procedure, type, segment); the entry it returned, or the
     // run-time error's message.
     std::string bind(const std::string& procedure, const std::string& type, const std::string& segment,
@@ -124,9 +128,12 @@ protected:
         support.texts[slot_address(2)] = segment;
         support.texts[slot_address(18)] = type;
         support.texts[slot_address(34)] = procedure;
-        const std::string ended = test_support::ended([&] { segments.bind(); });
+        m.cpu().set(platform::cpu::SP, kBlock);
+        const std::string ended =
+            test_support::ended([&] { test_support::call_stub(m, table.entry("_bind")); });
         if (ended != "(returned)") return ended;
-        const platform::FarPtr got = m.memory().read_far(kStackSeg, uint16_t(kSp + 4 + 46));
+        EXPECT_EQ(m.cpu().sp(), kBlock);
+        const platform::FarPtr got = m.memory().read_far(kStackSeg, uint16_t(kBlock + 46));
         EXPECT_EQ(m.cpu().ax(), got.off);
         EXPECT_EQ(m.cpu().dx(), got.seg);
         if (entry) *entry = got;
@@ -138,6 +145,7 @@ protected:
     test_support::RecordingStreams streams;
     test_support::ThrowingFatal fatal;
     FakeSupport support{m.memory()};
+    ProcedureTable table{m, {0, kTableSeg}, kStubSeg, fatal};
     CodeSegments segments;
 };
 
