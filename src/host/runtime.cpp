@@ -60,7 +60,9 @@ Runtime::Runtime(const Settings& settings, Invocation invocation)
                streams_.out}),
       io_({machine(), heap_, strings_, values_, files_, streams_}),
       display_({machine(), pc_.bios().video(), pc_.bios().console_ops(), streams_.out, heap_}),
-      devices_(machine(), streams_.err) {
+      devices_(machine(), streams_.err),
+      code_segment_adapter_(pc_.dos(), blocks_, values_.strings),
+      code_segments_(machine(), code_segment_adapter_, streams_.out, fatal()) {
     heap_.attach_save_area(save_area_);
     pids_.set_taken([this](const store::Pid& pid) { return chunk_store_.holds(pid); });
     io_.use_sink(display_.sink());
@@ -86,6 +88,7 @@ void Runtime::define_procedures() {
     io_.define_procedures(procedures_);
     display_.define_procedures(procedures_);
     devices_.define_procedures(procedures_);
+    code_segments_.define(procedures_);
 }
 
 // Each step of program initialisation and termination, attached once, by
@@ -96,8 +99,10 @@ void Runtime::attach_program_steps() {
     start.reset_input = [this] { io_.resetinput(); };
     start.clear_character_cache = [this] { strings_.clear(); };
     start.install_divide_handler = [this] { divide_.install(); };
+    start.reset_code_segments = [this] { code_segments_.reset(); };
     auto& end = control_.lifecycle.termination;
     end.restore_divide_vector = [this] { divide_.restore(); };
+    end.release_code_segments = [this] { code_segments_.release(); };
     end.heapend = [this] { heap_.heapend(); };
     end.close_store = [this] { chunk_store_.closedb(); };
 }

@@ -32,10 +32,12 @@
 #include "devices/devices.h"
 #include "display/display.h"
 #include "host/arguments.h"
+#include "host/code_segment_adapter.h"
 #include "host/platform_adapters.h"
 #include "host/resident.h"
 #include "host/settings.h"
 #include "io/procedures.h"
+#include "linker/code_segments.h"
 #include "linker/link_trap.h"
 #include "linker/procedure_table.h"
 #include "memory/blocks.h"
@@ -92,6 +94,7 @@ public:
     io::Procedures& io() { return io_; }
     display::Display& display() { return display_; }
     devices::Devices& devices() { return devices_; }
+    linker::CodeSegments& code_segments() { return code_segments_; }
     const Arguments& arguments() const { return arguments_; }
     const ResidentSegments& segments() const { return segments_; }
     uint16_t host_psp() const { return host_psp_; }
@@ -151,6 +154,9 @@ private:
     // mouse and the mathematical functions.
     display::Display display_;
     devices::Devices devices_;
+    // The code-segment loader, over strings, blocks and the DOS.
+    CodeSegmentAdapter code_segment_adapter_;
+    linker::CodeSegments code_segments_;
 };
 
 }  // namespace host

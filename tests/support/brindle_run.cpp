@@ -90,6 +90,8 @@ Outcome Scratch::spawn(const std::vector<std::string>& args, const std::string& 
         for (const auto& [name, value] : settings_) setenv(name.c_str(), value.c_str(), 1);
         unsetenv("BRINDLE_DRIVE_C");
         unsetenv("BRINDLE_MEMORY_KIB");
+        unsetenv("BRDIR");
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(binary.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -31,7 +31,8 @@ public:
                                            const std::string& folder = "");
 
     // Runs brindle from the scratch folder with `args` (argv[1...]),
-    // `input` on standard input and PATH set to `path`.
+    // `input` on standard input, PATH set to `path` and the variables of
+    // `environment` set (BRDIR is unset unless it names it).
     Outcome run(const std::vector<std::string>& args = {}, const std::string& input = "",
                 const std::string& path = "") const;
     // The same with no input, sending `sig` to brindle once `ready` holds
@@ -47,6 +48,8 @@ public:
     void use_binary(const std::string& name) { binary_ = name; }
     void set(const std::string& name, const std::string& value) { settings_[name] = value; }
     void output_to_pipe() { pipe_output_ = true; }
+
+    std::map<std::string, std::string> environment;
 
 private:
     Outcome spawn(const std::vector<std::string>& args, const std::string& input,
