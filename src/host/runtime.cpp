@@ -24,7 +24,8 @@ Runtime::Runtime(const platform::PcConfig& config, Invocation invocation)
       objects_(pc_.dos(), store_, control_, procedures_),
       values_({machine(), objects_.heap(), objects_.strings, store_.blocks, control_.context,
                control_.program, control_.errors, streams_.out}),
-      io_({machine(), objects_.heap(), objects_.strings, values_, store_.files, streams_}) {
+      io_({machine(), objects_.heap(), objects_.strings, values_, store_.files, streams_}),
+      compiler_(pc_.dos(), control_.program) {
     control_.define_procedures(procedures_);
     values_.define_procedures(procedures_);
     io_.define_procedures(procedures_);

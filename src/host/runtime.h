@@ -35,6 +35,7 @@
 
 #include "control/control.h"
 #include "host/arguments.h"
+#include "host/compiler_service.h"
 #include "host/dos_handles.h"
 #include "host/resident.h"
 #include "io/procedures/procedures.h"
@@ -105,6 +106,7 @@ private:
     objects::PcObjects objects_;  // layer 3, the heap, save area, structures, vector 0
     values::Values values_;       // vectors and strings
     io::procedures::Procedures io_;  // output, files and input
+    CompilerService compiler_;       // tb.exe's INT 60h
 };
 
 }  // namespace host

@@ -49,9 +49,14 @@ fs::path Scratch::install_compiler(const std::string& program, const std::string
 
 Outcome Scratch::run(const std::vector<std::string>& args, const std::string& input,
                      const std::string& path) const {
+    return run_binary(fs::path(BRINDLE_BIN) / "brindle", args, input, path);
+}
+
+Outcome Scratch::run_binary(const fs::path& binary_path, const std::vector<std::string>& args,
+                            const std::string& input, const std::string& path) const {
     const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string binary = std::string(BRINDLE_BIN) + "/brindle";
+    const std::string binary = binary_path.string();
 
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");

@@ -31,6 +31,9 @@ public:
     // `input` on standard input and PATH set to `path`.
     Outcome run(const std::vector<std::string>& args = {}, const std::string& input = "",
                 const std::string& path = "") const;
+    // The same with another brindle binary (a copy in a folder of its own).
+    Outcome run_binary(const std::filesystem::path& binary, const std::vector<std::string>& args,
+                       const std::string& input, const std::string& path) const;
 
 private:
     std::filesystem::path dir_;

@@ -2,6 +2,8 @@
 // command tail, and the exit code of a child that never registers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "host/brindle_run.h"
 
 namespace host::testing {
@@ -44,11 +46,28 @@ TEST(Startup, PathFoldersAreSearchedInOrder) {
 }
 
 TEST(Startup, MissingCompilerExits1) {
+    // A copy of brindle in a folder without tb.exe beside it.
     Scratch s;
-    const Outcome o = s.run({}, "", (s.dir() / "nowhere").string());
+    std::filesystem::create_directories(s.dir() / "alone");
+    std::filesystem::copy_file(std::filesystem::path(BRINDLE_BIN) / "brindle", s.dir() / "alone" / "brindle");
+    const Outcome o = s.run_binary(s.dir() / "alone" / "brindle", {}, "", (s.dir() / "nowhere").string());
     EXPECT_EQ(o.out, "brindle run time system loaded" "tb.exe not found\r\n");
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.exit_code, 1);
+}
+
+TEST(Startup, PathWinsOverTheCompilerBesideBrindle) {
+    Scratch s;
+    const auto on_path = s.install_compiler("host_hello", "bin");
+    const Outcome o = s.run({}, "", (s.dir() / "bin").string());
+    EXPECT_EQ(o.out, startup_line(on_path) + "tb running, tail []\r\n");
+}
+
+TEST(Startup, CompilerBesideBrindleComesLast) {
+    Scratch s;
+    const Outcome o = s.run({"--help"}, "", (s.dir() / "nowhere").string());
+    EXPECT_EQ(o.out.rfind(startup_line(std::filesystem::path(BRINDLE_BIN) / "tb.exe"), 0), 0u) << o.out;
+    EXPECT_EQ(o.exit_code, 0);
 }
 
 }  // namespace
