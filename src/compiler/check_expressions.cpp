@@ -71,7 +71,10 @@ void Checker::give_nil_type(Expr* e, TypeId t) {
 }
 
 void Checker::expect_type(Expr* e, TypeId want, const std::string& what) {
-    const TypeId t = check_value(e, want);
+    fit(e, check_value(e, want), want, what);
+}
+
+void Checker::fit(Expr* e, TypeId t, TypeId want, const std::string& what) {
     if (!assignable(types_, t, want)) {
         std::string found = name(t);
         if (t == types::kRef && types_.kind(want) == TypeKind::Class)
@@ -278,25 +281,28 @@ TypeId Checker::check_field(FieldExpr* e) {
 }
 
 TypeId Checker::check_vector(VectorExpr* e, TypeId expected) {
-    TypeId element = types_.kind(expected) == TypeKind::Vector ? types_.element(expected) : types::kError;
+    const TypeId wanted = types_.kind(expected) == TypeKind::Vector ? types_.element(expected) : types::kError;
     if (e->elements.empty()) {
-        if (element != types::kError) return expected;
+        if (wanted != types::kError) return expected;
         error(e->at, "expected a vector whose element type is known here, found `[]` (declare it: "
                      "`var v: [int] = []`)");
         return types::kError;
     }
+    std::vector<TypeId> found;
+    for (Expr* x : e->elements) found.push_back(check_value(x, wanted));
+    TypeId element = wanted;
     if (element == types::kError) {
-        // The first element that is not nil gives the type; nil alone gives ref.
-        for (Expr* x : e->elements) {
-            if (x->kind == ExprKind::Nil) continue;
-            element = check_value(x);
-            break;
+        // The elements' common type: nil fits any reference, structures of
+        // several classes make a vector of ref.
+        for (TypeId t : found) {
+            if (t == types::kNil || t == types::kError) continue;
+            if (element == types::kError) element = t;
+            else if (t != element && is_reference(types_, t) && is_reference(types_, element)) element = types::kRef;
         }
-        if (element == types::kError) element = types::kRef;
+        if (element == types::kError) element = types::kRef;  // nil alone
     }
-    if (element == types::kError) return types::kError;
     for (size_t i = 0; i < e->elements.size(); ++i)
-        expect_type(e->elements[i], element, "element " + std::to_string(i + 1) + " of the vector");
+        fit(e->elements[i], found[i], element, "element " + std::to_string(i + 1) + " of the vector");
     return types_.vector_of(element);
 }
 

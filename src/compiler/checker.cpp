@@ -368,7 +368,10 @@ void Checker::check_assign(AssignStmt* s) {
         ix->type = want;
         break;
     }
-    case ExprKind::Field: want = check_field(as<FieldExpr>(target)); break;
+    case ExprKind::Field:
+        want = check_field(as<FieldExpr>(target));
+        target->type = want;
+        break;
     default: break;
     }
     expect_type(s->value, want, "the assigned value");

@@ -70,6 +70,7 @@ private:
     TypeId check_expr(Expr* e, TypeId expected = types::kError);
     TypeId check_value(Expr* e, TypeId expected = types::kError);
     void expect_type(Expr* e, TypeId want, const std::string& what);
+    void fit(Expr* e, TypeId t, TypeId want, const std::string& what);  // e, of type t, where want is expected
     TypeId check_name(NameExpr* e);
     TypeId check_unary(UnaryExpr* e);
     TypeId check_binary(BinaryExpr* e, TypeId expected);

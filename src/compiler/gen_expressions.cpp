@@ -405,17 +405,17 @@ void CodeGen::literal(const StringLit* e) {
         // Made once, on first use, and kept in its PID cell (strings never change).
         const uint16_t cell = uint16_t(literal_base_ - layout::kPidSize * k);
         const uint16_t flag = uint16_t(layout::kLiteralFlags + k);
+        // The line is noted on both paths: what follows on the line most
+        // often needs it anyway.
         const Label have = as_.new_label();
-        const int before = line_;
+        note_line(e->at.line);
         as_.cmp_byte(absolute(flag), 0);
         as_.jcc(NE, have);
-        note_line(e->at.line);
         as_.mov(SI, cell);
         as_.mov_label(DI, literal_text_[k]);
         as_.mov(BX, flag);
         as_.call(make_literal_);
         as_.bind(have);
-        if (line_ != before) line_ = -1;
         push_pid_at(absolute(cell));
         return;
     }

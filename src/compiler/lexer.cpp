@@ -33,7 +33,7 @@ void Lexer::newline(uint32_t at) {
     // stopped after an operator or a comma; empty lines make no token.
     if (depth_ == 0 && !out_.empty() && out_.back().kind != Tok::Newline &&
         !continues_line(out_.back().kind))
-        push(Tok::Newline, at, at);
+        push(Tok::Newline, at, at + 1);
     ++line_;
     line_start_ = at + 1;
 }
@@ -68,8 +68,21 @@ std::vector<Token> Lexer::tokens() {
             ++pos_;
         }
     }
-    if (!out_.empty() && out_.back().kind != Tok::Newline) push(Tok::Newline, pos_, pos_);
-    push(Tok::End, pos_, pos_);
+    // The end of the file stands behind the last character of the last line.
+    Position end_at = position(pos_);
+    if (line_ > 1 && line_start_ == pos_) {
+        const size_t before = pos_ >= 2 ? text_.rfind('\n', pos_ - 2) : std::string_view::npos;
+        const uint32_t start = before == std::string_view::npos ? 0 : uint32_t(before + 1);
+        uint32_t last = pos_ - 1;  // the line end
+        if (last > start && text_[last - 1] == '\r') --last;
+        end_at = {line_ - 1, last - start + 1};
+    }
+    Token t;
+    t.at = end_at;
+    t.kind = Tok::Newline;
+    if (!out_.empty() && out_.back().kind != Tok::Newline) out_.push_back(t);
+    t.kind = Tok::End;
+    out_.push_back(t);
     return std::move(out_);
 }
 

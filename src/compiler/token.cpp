@@ -62,7 +62,9 @@ std::string describe(Tok kind) {
 
 std::string describe(const Token& t) {
     switch (t.kind) {
-    case Tok::Newline: return t.text == ";" ? "`;`" : "the end of the line";
+    case Tok::Newline:
+        if (t.text == ";") return "`;`";
+        return t.text.empty() ? "the end of the file" : "the end of the line";
     case Tok::Name: return "the name " + quoted(t.text);
     case Tok::Int:
     case Tok::Real: return "the number " + std::string(t.text);

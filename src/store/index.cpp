@@ -49,6 +49,15 @@ int Store::findentry(const Pid& pid, Record& record, int32_t& position) {
     return 1;
 }
 
+Pid Store::newpid() {
+    for (;;) {
+        const Pid pid = generator_.newpid(seconds_since_1970(clock_.now()), settings_.machine_id);
+        Record record;
+        int32_t position = 0;
+        if (!open_ || !findentry(pid, record, position)) return pid;
+    }
+}
+
 void Store::insertentry(const Record& templ, uint16_t size) {
     if (indexfull()) expand();
     insert_record(templ, size);

@@ -59,7 +59,10 @@ public:
 
     // --- PIDs -----------------------------------------------------------------
     void seedpids() { generator_.seedpids(clock_.ticks_since_midnight()); }
-    Pid newpid() { return generator_.newpid(seconds_since_1970(clock_.now()), settings_.machine_id); }
+    // A new PID that no stored object has: two runs begun within one clock
+    // tick of each other seed the serial alike and would otherwise hand out
+    // the first run's PIDs again, naming its stored objects.
+    Pid newpid();
     void printpid(const Pid& pid) { files_.streams().out(pidtext(pid)); }
 
     const Settings& settings() const { return settings_; }
