@@ -229,7 +229,13 @@ void CodeGen::pushed(int bytes) {
 
 void CodeGen::push(Reg r) { as_.push(r); pushed(2); }
 void CodeGen::pop(Reg r) { as_.pop(r); pushed(-2); }
-void CodeGen::push(Mem m) { as_.push(m); pushed(2); }
+void CodeGen::push(Mem m) {
+    // Through AX (no value is in it when something is pushed from memory):
+    // the PC runs a move and a register push faster than a push from memory.
+    as_.mov(AX, m);
+    as_.push(AX);
+    pushed(2);
+}
 void CodeGen::pop(Mem m) { as_.pop(m); pushed(-2); }
 void CodeGen::push(SReg s) { as_.push(s); pushed(2); }
 

@@ -41,6 +41,10 @@ bool is_variable(const Expr* e) {
 // ---- operands ----------------------------------------------------------------
 
 bool CodeGen::simple(const Expr* e, Operand& out) const {
+    // A let of a literal is that literal.
+    if (e->kind == ExprKind::Name && as<NameExpr>(e)->symbol && as<NameExpr>(e)->symbol->constant &&
+        as<NameExpr>(e)->symbol->constant->kind != ExprKind::String)
+        e = as<NameExpr>(e)->symbol->constant;
     switch (e->kind) {
     case ExprKind::Int: out = {true, uint16_t(as<IntLit>(e)->value), {}}; return true;
     case ExprKind::Bool: out = {true, uint16_t(as<BoolLit>(e)->value ? 1 : 0), {}}; return true;

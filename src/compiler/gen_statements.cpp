@@ -13,7 +13,10 @@ using namespace x86;
 namespace {
 constexpr int kNoPath = -2;  // merging the line states of paths: none has arrived yet
 
+// A literal, or a let whose value is one.
 bool is_constant_int(const Expr* e, int16_t& value) {
+    if (e && e->kind == ExprKind::Name && as<NameExpr>(e)->symbol && as<NameExpr>(e)->symbol->constant)
+        e = as<NameExpr>(e)->symbol->constant;
     if (!e || e->kind != ExprKind::Int) return false;
     value = as<IntLit>(e)->value;
     return true;
@@ -84,16 +87,19 @@ void CodeGen::assign(const AssignStmt* s) {
     case ExprKind::Name: {
         const Symbol* sym = as<NameExpr>(s->target)->symbol;
         const Mem m = place(sym->storage);
-        // x = x + c and x = x - c change the variable in place.
+        // x = x + y and x = x - y change the variable in place.
         if (s->value->kind == ExprKind::Binary && sym->type == types::kInt) {
             auto* b = as<BinaryExpr>(s->value);
-            int16_t c;
+            Operand by;
             if ((b->op == BinaryOp::Add || b->op == BinaryOp::Sub) && b->left->kind == ExprKind::Name &&
-                as<NameExpr>(b->left)->symbol == sym && is_constant_int(b->right, c)) {
-                if (b->op == BinaryOp::Sub) c = int16_t(-c);
-                if (c == 1) as_.inc(m);
-                else if (c == -1) as_.dec(m);
-                else if (c != 0) as_.alu(Add, m, c);
+                as<NameExpr>(b->left)->symbol == sym && simple(b->right, by)) {
+                const Alu op = b->op == BinaryOp::Add ? Add : Sub;
+                if (by.immediate) {
+                    if (by.value != 0) as_.alu(op, m, int16_t(by.value));
+                } else {
+                    as_.mov(AX, by.mem);
+                    as_.alu(op, m, AX);
+                }
                 return;
             }
         }
@@ -264,8 +270,9 @@ void CodeGen::for_range(const ForRangeStmt* s) {
     if (step_constant && (step == 1 || step == -1)) {
         compare_to(AX);
         as_.jcc(step == 1 ? GE : LE, done);
-        if (step == 1) as_.inc(i);
-        else as_.dec(i);
+        if (step == 1) as_.inc(AX);
+        else as_.dec(AX);
+        as_.mov(i, AX);
     } else {
         if (step_constant) as_.alu(Add, AX, step);
         else as_.alu(Add, AX, by);
@@ -317,7 +324,8 @@ void CodeGen::for_in(const ForInStmt* s) {
     as_.mov(AX, i);
     as_.alu(Cmp, AX, upper);
     as_.jcc(GE, done);
-    as_.inc(i);
+    as_.inc(AX);
+    as_.mov(i, AX);
     as_.jmp(body);
     end_loop(done);
     frame_.depth = depth;

@@ -63,6 +63,12 @@ void Heap::getattr(uint32_t object, uint32_t out) {
     m_.write8(out + 1, 0);
 }
 
+Heap::View Heap::view(uint32_t object) {
+    const platform::FarPtr e = resolve(pid_at(object));
+    const store::EntryRef ref = entry(e);
+    return {ref.where(), ref.size(), m_.read8(e.seg, uint16_t(e.off + store::kEntryAttr))};
+}
+
 uint8_t Heap::attribute(const store::Pid& pid) {
     const platform::FarPtr e = resolve(pid);
     return m_.read8(e.seg, uint16_t(e.off + store::kEntryAttr));
