@@ -233,6 +233,12 @@ std::vector<uint8_t> Assembler::finish() {
     }
     for (const LabelInfo& l : labels_)
         if (!l.bound) throw std::logic_error("a label was never bound");
+    // A jump to the very next instruction is no jump at all.
+    for (size_t i = 0; i < items_.size(); ++i) {
+        Item& it = items_[i];
+        const LabelInfo& l = labels_[it.target];
+        if (it.kind == Item::Jmp && l.at == it.at && l.items_before == i + 1) it.size = 0;
+    }
 
     grown_.assign(items_.size() + 1, 0);
     for (bool changed = true; changed;) {
@@ -240,7 +246,7 @@ std::vector<uint8_t> Assembler::finish() {
         changed = false;
         for (size_t i = 0; i < items_.size(); ++i) {
             Item& it = items_[i];
-            if ((it.kind != Item::Jmp && it.kind != Item::Jcc) || it.size != 2) continue;
+            if ((it.kind != Item::Jmp && it.kind != Item::Jcc) || it.size != 2) continue;  // sized for good
             const LabelInfo& l = labels_[it.target];
             const int32_t from = int32_t(final_of(it.at, uint32_t(i))) + 2;
             const int32_t to = int32_t(final_of(l.at, l.items_before));
@@ -268,6 +274,7 @@ std::vector<uint8_t> Assembler::finish() {
         const int32_t start = int32_t(out.size());
         switch (it.kind) {
         case Item::Jmp:
+            if (it.size == 0) break;
             if (it.size == 2) {
                 out.push_back(kJmpShort);
                 out.push_back(uint8_t(target_of(it) - (start + 2)));

@@ -3,7 +3,8 @@
 // depends on a procedure's frame, are kept as items beside the stream and
 // sized when the code is finished: every jump starts short (2 bytes) and
 // grows to its near form only when its target lies out of reach, repeated
-// until nothing grows (jumps only grow, so this ends).
+// until nothing grows (jumps only grow, so this ends). A jump to the
+// instruction right behind it takes no bytes at all.
 #pragma once
 
 #include <cstdint>

@@ -93,6 +93,18 @@ TEST(Assembler, FarTargetsGrowTheJumpAndMoveWhatFollows) {
     EXPECT_EQ(code[209] | code[210] << 8, 208);  // mov bx, offset after
 }
 
+TEST(Assembler, AJumpToTheNextInstructionTakesNoBytes) {
+    Assembler a;
+    const Label next = a.new_label(), later = a.new_label();
+    a.jmp(next);
+    a.bind(next);
+    a.jmp(later);  // a byte stands between: a real jump
+    a.inc(AX);
+    a.bind(later);
+    EXPECT_EQ(a.finish(), (std::vector<uint8_t>{0xEB, 0x01, 0x40}));
+    EXPECT_EQ(a.address(next), 0);
+}
+
 TEST(Assembler, CallsAndFrames) {
     Assembler a;
     const Label proc = a.new_label();

@@ -56,6 +56,14 @@ TEST(Startup, MissingCompilerExits1) {
     EXPECT_EQ(o.exit_code, 1);
 }
 
+TEST(Startup, ReturncodeIs0BeforeAnyProgramRegisters) {
+    Scratch s;
+    const auto tb = s.install_compiler("host_returncode");
+    const Outcome o = s.run();
+    EXPECT_EQ(o.out, startup_line(tb) + "\r\nHello from 8086 code. Returncode says 0.\r\n");
+    EXPECT_EQ(o.exit_code, 0);
+}
+
 TEST(Startup, PathWinsOverTheCompilerBesideBrindle) {
     Scratch s;
     const auto on_path = s.install_compiler("host_hello", "bin");
