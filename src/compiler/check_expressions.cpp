@@ -183,8 +183,8 @@ bool Checker::check_arity(CallExpr* e, size_t least, size_t most) {
     const size_t n = e->args.size();
     if (n >= least && n <= most) return true;
     std::string takes = least == most ? std::to_string(least) : std::to_string(least) + " or " + std::to_string(most);
-    error(e->at, quoted(e->name) + " takes " + takes + (most == 1 ? " argument" : " arguments") + ", found " +
-                     std::to_string(n));
+    error(e->at, "expected " + takes + (most == 1 ? " argument" : " arguments") + " for " + quoted(e->name) +
+                     ", found " + std::to_string(n));
     for (Expr* a : e->args) check_expr(a);
     return false;
 }

@@ -48,8 +48,8 @@ void Checker::declare(Symbol* symbol) {
     if (it != names_.end()) {
         if (it->second.depth == depth_ && depth_ > 0) {
             const Symbol* old = it->second.symbol;
-            error(symbol->at, quoted(symbol->name) + " is already declared in this block (on line " +
-                                  std::to_string(old->at.line) + ")");
+            error(symbol->at, "expected a name not yet declared in this block, found " + quoted(symbol->name) +
+                                  ", declared on line " + std::to_string(old->at.line));
             return;
         }
         undo_.push_back({symbol->name, it->second, true});
@@ -137,7 +137,8 @@ void Checker::lay_out_class(ClassStmt* decl, ClassInfo* info) {
     for (const FieldDecl& f : decl->fields) {
         for (const FieldInfo& other : fields)
             if (other.name == f.name)
-                error(f.at, "field " + quoted(f.name) + " appears twice in class " + quoted(decl->name));
+                error(f.at, "expected each field once in class " + quoted(decl->name) + ", found " + quoted(f.name) +
+                                " again");
         FieldInfo fi;
         fi.name = f.name;
         fi.at = f.at;
@@ -173,13 +174,8 @@ void Checker::lay_out_class(ClassStmt* decl, ClassInfo* info) {
 
 void Checker::resolve_signature(ProcStmt* decl, ProcInfo* info) {
     std::vector<TypeId> params;
-    for (size_t i = 0; i < decl->params.size(); ++i) {
-        for (size_t j = 0; j < i; ++j)
-            if (decl->params[j].name == decl->params[i].name)
-                error(decl->params[i].at, "parameter " + quoted(decl->params[i].name) + " appears twice in " +
-                                              quoted(decl->name));
-        params.push_back(resolve(decl->params[i].type));
-    }
+    // A repeated parameter is reported when the body's scope is made.
+    for (const Param& p : decl->params) params.push_back(resolve(p.type));
     info->params = arena_.copy(params);
     info->result = decl->result ? resolve(decl->result) : types::kVoid;
 }

@@ -1,6 +1,8 @@
 // Formatting compile errors with their source line and a caret.
 #include "compiler/diagnostics.h"
 
+#include <algorithm>
+
 namespace compiler {
 
 std::string quoted(std::string_view text) {
@@ -18,8 +20,14 @@ void Diagnostics::error(Position at, std::string message) {
 }
 
 std::string Diagnostics::render() const {
+    // In the order of the source: the checker reports the classes' errors
+    // before it walks the statements.
+    std::vector<Error> sorted = errors_;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Error& a, const Error& b) {
+        return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+    });
     std::string out;
-    for (const Error& e : errors_) {
+    for (const Error& e : sorted) {
         if (e.at.line == 0) {
             out += source_.name() + ": error: " + e.message + "\n";
             continue;

@@ -30,7 +30,7 @@ public:
     size_t count() const { return errors_.size(); }
     bool any() const { return !errors_.empty(); }
     bool full() const { return errors_.size() >= kMaxErrors; }
-    // Every error in the order reported, each ending with a line feed.
+    // Every error in the order of the source, each ending with a line feed.
     std::string render() const;
 
     struct Error {

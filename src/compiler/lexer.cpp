@@ -103,9 +103,8 @@ void Lexer::number(uint32_t begin) {
             diagnostics_.error(position(begin), "expected hexadecimal digits after 0x, found `" +
                                                     std::string(text_.substr(begin, p - begin)) + "`");
         else if (value > kMaxHex)
-            diagnostics_.error(position(begin), "hexadecimal literal " +
-                                                    std::string(text_.substr(begin, p - begin)) +
-                                                    " is too large: at most 0xFFFF");
+            diagnostics_.error(position(begin), "expected a hexadecimal literal of at most 0xFFFF, found " +
+                                                    std::string(text_.substr(begin, p - begin)));
         out_.back().int_value = int32_t(value > kMaxHex ? 0 : value);
         pos_ = p;
         return;
@@ -136,9 +135,8 @@ void Lexer::number(uint32_t begin) {
     } else {
         push(Tok::Int, begin, p);
         if (value > kMaxDecimal + 1)
-            diagnostics_.error(position(begin), "integer literal " +
-                                                    std::string(text_.substr(begin, p - begin)) +
-                                                    " is too large: at most 32767");
+            diagnostics_.error(position(begin), "expected an integer literal of at most 32767, found " +
+                                                    std::string(text_.substr(begin, p - begin)));
         out_.back().int_value = int32_t(value > kMaxDecimal + 1 ? 0 : value);
     }
     if (p < n && is_name_start(text_[p])) {
@@ -193,8 +191,8 @@ void Lexer::string_literal(uint32_t begin) {
     if (!closed)
         diagnostics_.error(position(begin), "expected `\"` to close the string before the end of the line");
     else if (value.size() > kMaxStringLiteral)
-        diagnostics_.error(position(begin), "string literal of " + std::to_string(value.size()) +
-                                                " characters: at most 999");
+        diagnostics_.error(position(begin), "expected a string literal of at most 999 characters, found " +
+                                                std::to_string(value.size()));
     strings_.push_back(std::move(value));
     Token t;
     t.kind = Tok::String;

@@ -477,7 +477,7 @@ Expr* Parser::int_literal(const Token& t, bool negated) {
     const bool hex = t.text.size() > 1 && (t.text[1] == 'x' || t.text[1] == 'X');
     int32_t v = t.int_value;
     if (!hex && v > kMaxDecimal && !(negated && v == kMaxDecimal + 1))
-        report(t.at, "integer literal " + std::string(t.text) + " is too large: at most 32767");
+        report(t.at, "expected an integer literal of at most 32767, found " + std::string(t.text));
     if (negated) v = -v;
     e->value = int16_t(uint16_t(v));
     return e;

@@ -34,12 +34,12 @@ TEST(Lexer, Numbers) {
         {"0", Tok::Int, 0, ""},
         {"32767", Tok::Int, 32767, ""},
         {"32768", Tok::Int, 32768, ""},  // allowed after a unary minus; the parser decides
-        {"32769", Tok::Int, 0, "integer literal 32769 is too large: at most 32767\n"},
-        {"99999999999", Tok::Int, 0, "integer literal 99999999999 is too large: at most 32767\n"},
+        {"32769", Tok::Int, 0, "expected an integer literal of at most 32767, found 32769\n"},
+        {"99999999999", Tok::Int, 0, "expected an integer literal of at most 32767, found 99999999999\n"},
         {"0x0", Tok::Int, 0, ""},
         {"0xFFFF", Tok::Int, 0xFFFF, ""},
         {"0xabCD", Tok::Int, 0xABCD, ""},
-        {"0x10000", Tok::Int, 0, "hexadecimal literal 0x10000 is too large: at most 0xFFFF\n"},
+        {"0x10000", Tok::Int, 0, "expected a hexadecimal literal of at most 0xFFFF, found 0x10000\n"},
         {"0x", Tok::Int, 0, "expected hexadecimal digits after 0x, found `0x`\n"},
         {"0xZ1", Tok::Int, 0, "expected hexadecimal digits after 0x, found `0xZ1`\n"},
         {"12abc", Tok::Int, 12, "expected a space or an operator after the number, found `a`\n"},
@@ -100,7 +100,7 @@ TEST(Lexer, StringErrors) {
         EXPECT_EQ(Lexed(text).errors, error);
     }
     EXPECT_EQ(Lexed("\"" + std::string(999, 'x') + "\"").errors, "");
-    EXPECT_EQ(Lexed("\"" + std::string(1000, 'x') + "\"").errors, "string literal of 1000 characters: at most 999\n");
+    EXPECT_EQ(Lexed("\"" + std::string(1000, 'x') + "\"").errors, "expected a string literal of at most 999 characters, found 1000\n");
     EXPECT_EQ(Lexed("\"" + std::string(998, 'x') + "\\n\"").errors, "");  // escapes count as one
 }
 

@@ -4,10 +4,10 @@ proc square(n: int) -> int
 end
 write square(2, 3)
 write length()
-#! argument_count.b:5:7: error: `square` takes 1 argument, found 2
+#! argument_count.b:5:7: error: expected 1 argument for `square`, found 2
 #! write square(2, 3)
 #!       ^
-#! argument_count.b:6:7: error: `length` takes 1 argument, found 0
+#! argument_count.b:6:7: error: expected 1 argument for `length`, found 0
 #! write length()
 #!       ^
 #= 2
