@@ -218,7 +218,6 @@ Symbol* Checker::new_variable(std::string_view name, Position at, TypeId type, b
     s->at = at;
     s->type = type;
     s->assignable = assignable;
-    s->in_procedure = proc_ != nullptr;
     return s;
 }
 

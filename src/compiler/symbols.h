@@ -60,7 +60,6 @@ struct Symbol {
     // Variables
     bool assignable = false;     // var and parameters; not let or a loop's variable
     bool loop_variable = false;  // the variable of a `for` loop
-    bool in_procedure = false;   // a procedure's parameter or local
     const Expr* constant = nullptr;  // a let whose value is a literal (a case label may name it)
     Storage storage;
     // Procedures, classes, built-ins
