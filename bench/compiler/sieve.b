@@ -1,8 +1,8 @@
-# The sieve of Eratosthenes over a vector, 20 rounds, as sieve.c.
+# The sieve of Eratosthenes over a vector, 50 rounds, as sieve.c.
 let size = 8190
 var flags = vector(0, size, false)
 var count = 0
-for round = 1 to 20 do
+for round = 1 to 50 do
   count = 0
   for i = 0 to size do flags[i] = true end
   for i = 0 to size do
