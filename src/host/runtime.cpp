@@ -62,7 +62,8 @@ Runtime::Runtime(const Settings& settings, Invocation invocation)
       display_({machine(), pc_.bios().video(), pc_.bios().console_ops(), streams_.out, heap_}),
       devices_(machine(), streams_.err),
       code_segment_adapter_(pc_.dos(), blocks_, values_.strings),
-      code_segments_(machine(), code_segment_adapter_, streams_.out, fatal()) {
+      code_segments_(machine(), code_segment_adapter_, streams_.out, fatal()),
+      compiler_(pc_.dos(), control_.program) {
     heap_.attach_save_area(save_area_);
     pids_.set_taken([this](const store::Pid& pid) { return chunk_store_.holds(pid); });
     io_.use_sink(display_.sink());

@@ -33,6 +33,7 @@
 #include "display/display.h"
 #include "host/arguments.h"
 #include "host/code_segment_adapter.h"
+#include "host/compiler_service.h"
 #include "host/platform_adapters.h"
 #include "host/resident.h"
 #include "host/settings.h"
@@ -157,6 +158,9 @@ private:
     // The code-segment loader, over strings, blocks and the DOS.
     CodeSegmentAdapter code_segment_adapter_;
     linker::CodeSegments code_segments_;
+
+    // The compiler behind tb.exe's INT 60h.
+    CompilerService compiler_;
 };
 
 }  // namespace host

@@ -51,12 +51,17 @@ fs::path Scratch::install_compiler(const std::string& program, const std::string
 
 Outcome Scratch::run(const std::vector<std::string>& args, const std::string& input,
                      const std::string& path) const {
-    return spawn(args, input, path, [](pid_t) {});
+    return spawn(std::string(BRINDLE_BIN) + "/" + binary_, args, input, path, [](pid_t) {});
+}
+
+Outcome Scratch::run_binary(const fs::path& binary, const std::vector<std::string>& args,
+                            const std::string& input, const std::string& path) const {
+    return spawn(binary.string(), args, input, path, [](pid_t) {});
 }
 
 Outcome Scratch::run_and_signal(const std::vector<std::string>& args,
                                 const std::function<bool()>& ready, int sig, int again_after_ms) const {
-    return spawn(args, "", "", [&](pid_t pid) {
+    return spawn(std::string(BRINDLE_BIN) + "/" + binary_, args, "", "", [&](pid_t pid) {
         for (int i = 0; i < 1000 && !ready(); ++i) usleep(10000);
         kill(pid, sig);
         if (again_after_ms >= 0) {
@@ -66,11 +71,11 @@ Outcome Scratch::run_and_signal(const std::vector<std::string>& args,
     });
 }
 
-Outcome Scratch::spawn(const std::vector<std::string>& args, const std::string& input,
-                       const std::string& path, const std::function<void(pid_t)>& meanwhile) const {
+Outcome Scratch::spawn(const std::string& binary, const std::vector<std::string>& args,
+                       const std::string& input, const std::string& path,
+                       const std::function<void(pid_t)>& meanwhile) const {
     const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string binary = std::string(BRINDLE_BIN) + "/" + binary_;
     int pipe_ends[2] = {-1, -1};
     if (pipe_output_ && pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
 

@@ -35,6 +35,9 @@ public:
     // `environment` set (BRDIR is unset unless it names it).
     Outcome run(const std::vector<std::string>& args = {}, const std::string& input = "",
                 const std::string& path = "") const;
+    // The same with another brindle binary (a copy in a folder of its own).
+    Outcome run_binary(const std::filesystem::path& binary, const std::vector<std::string>& args,
+                       const std::string& input, const std::string& path) const;
     // The same with no input, sending `sig` to brindle once `ready` holds
     // (it is asked every 10 ms, for at most ten seconds), and then the same
     // signal again after `again_after_ms` when that is not negative.
@@ -52,8 +55,9 @@ public:
     std::map<std::string, std::string> environment;
 
 private:
-    Outcome spawn(const std::vector<std::string>& args, const std::string& input,
-                  const std::string& path, const std::function<void(pid_t)>& meanwhile) const;
+    Outcome spawn(const std::string& binary, const std::vector<std::string>& args,
+                  const std::string& input, const std::string& path,
+                  const std::function<void(pid_t)>& meanwhile) const;
 
     std::filesystem::path dir_;
     std::string binary_ = "brindle";

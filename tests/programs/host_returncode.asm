@@ -1,7 +1,6 @@
-; A stand-in for the compiler: an 8086 program that greets, reaches the
-; run-time system through a link trap (Returncode, 0 while no program has
-; registered), and ends. Run it as "tb.exe" under brindle:
-;   brindle run time system loaded using compiler :/.../tb.exe
+; A compiler that greets, reaches the run-time system through a link trap
+; (Returncode, 0 while no program has registered), and ends. Run as
+; "tb.exe" under brindle it writes, after the start-up line:
 ;   Hello from 8086 code. Returncode says 0.
         cpu 8086
         org 100h
