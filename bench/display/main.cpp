@@ -43,7 +43,7 @@ void ConsoleLines(benchmark::State& state) {
     bios.install();
     const std::string line = "a line of console output, as a program writes it\r\n";
     for (auto _ : state)
-        bios.console_output().write(1, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+        bios.console_output().write(1, reinterpret_cast<const uint8_t*>(line.data()), line.size(), false);
     state.SetBytesProcessed(int64_t(state.iterations() * line.size()));
     close(fd);
 }

@@ -69,6 +69,10 @@ SeekResult DosFileServices::seek(uint16_t handle, int32_t offset, store::SeekFro
 
 DosResult DosFileServices::remove(const std::string& path) { return status(dos_.remove(path)); }
 
+DosResult DosFileServices::set_binary(uint16_t handle, bool binary) {
+    return status(dos_.set_binary(handle, binary));
+}
+
 uint32_t PcClock::ticks_since_midnight() { return platform::bios::ticks_since_midnight(); }
 
 store::DateTime PcClock::now() {

@@ -154,9 +154,19 @@ int Runtime::run() {
         return exit.code;
     }
     streams_.flush();
+    dos().finish_output();
     // A run ended by a signal exits as a process ended by it would.
     if (const int sig = platform::host_signals::requested()) return 128 + sig;
-    return exit_code(control_.program);
+    int code = exit_code(control_.program);
+    // Output that the host refused (a full disk, a closed pipe) is a failure
+    // of the run, said once, unless a run-time error has its own code.
+    const std::string& refused = pc_.bios().output_error();
+    if (const std::string& why = refused.empty() ? dos().standard_output_error() : refused; !why.empty()) {
+        streams_.err.printf("brindle: standard output: %s\n", why.c_str());
+        streams_.flush();
+        if (code == 255 || code == 0) code = 1;
+    }
+    return code;
 }
 
 }  // namespace host

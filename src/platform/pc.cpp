@@ -16,6 +16,7 @@ dos::DosConfig dos_config(const PcConfig& config) {
     d.memory_top = uint16_t(config.memory_kib * 64);  // 64 paragraphs a KiB
     d.aux_file = config.aux_file;
     d.printer_file = config.printer_file;
+    d.host_line_ends = config.newline == PcConfig::Newline::Host;
     return d;
 }
 
@@ -27,6 +28,7 @@ bios::BiosSettings bios_settings(const PcConfig& config) {
     s.terminal_graphics = config.terminal.graphics;
     s.display = config.display;
     s.screenshot = config.screenshot;
+    s.host_line_ends = config.newline == PcConfig::Newline::Host;
     return s;
 }
 

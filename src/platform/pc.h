@@ -31,6 +31,11 @@ struct PcConfig {
     video::Display display = video::Display::Terminal;
     // A PNG of the screen written at the end (BRINDLE_SCREENSHOT; "" for none).
     std::string screenshot;
+    // Console text to a host file or pipe ends its lines with LF alone, as
+    // text does on this host (BRINDLE_NEWLINE=linux); with `dos` it keeps
+    // the DOS's CR LF, byte for byte.
+    enum class Newline { Host, Dos };
+    Newline newline = Newline::Host;
     // Host files that text written to the DOS devices AUX (BRINDLE_AUX) and
     // PRN (BRINDLE_PRN) is appended to; empty: the text goes nowhere.
     std::string aux_file;

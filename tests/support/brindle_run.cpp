@@ -84,7 +84,8 @@ Outcome Scratch::spawn(const std::string& binary, const std::vector<std::string>
     if (pid == 0) {
         if (chdir(dir_.c_str()) != 0) _exit(126);
         int fd0 = open(in.c_str(), O_RDONLY);
-        int fd1 = pipe_output_ ? pipe_ends[1] : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string target = output_path_.empty() ? out.string() : output_path_;
+        int fd1 = pipe_output_ ? pipe_ends[1] : open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int fd2 = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd0 < 0 || fd1 < 0 || fd2 < 0) _exit(126);
         dup2(fd0, 0);
@@ -92,6 +93,9 @@ Outcome Scratch::spawn(const std::string& binary, const std::vector<std::string>
         dup2(fd2, 2);
         if (pipe_output_) close(pipe_ends[0]);
         setenv("PATH", path.c_str(), 1);
+        // The DOS's bytes, CR LF and all, as the tests were written to see
+        // them; a test of the host's own line ends sets BRINDLE_NEWLINE.
+        setenv("BRINDLE_NEWLINE", "dos", 1);
         for (const auto& [name, value] : settings_) setenv(name.c_str(), value.c_str(), 1);
         unsetenv("BRINDLE_DRIVE_C");
         unsetenv("BRINDLE_MEMORY_KIB");

@@ -51,6 +51,8 @@ public:
     void use_binary(const std::string& name) { binary_ = name; }
     void set(const std::string& name, const std::string& value) { settings_[name] = value; }
     void output_to_pipe() { pipe_output_ = true; }
+    // Standard output into this host file instead (/dev/full, say).
+    void output_to(const std::string& path) { output_path_ = path; }
 
     std::map<std::string, std::string> environment;
 
@@ -63,6 +65,7 @@ private:
     std::string binary_ = "brindle";
     std::map<std::string, std::string> settings_;
     bool pipe_output_ = false;
+    std::string output_path_;
 };
 
 // The start-up line for a compiler at `path`.

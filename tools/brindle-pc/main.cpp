@@ -43,7 +43,12 @@ int main(int argc, char** argv) {
     try {
         std::vector<std::string> environment;
         for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-        platform::Pc pc(host::read_settings(environment).pc);
+        // brindle-pc runs DOS programs as DOS would: their output keeps its
+        // bytes unless BRINDLE_NEWLINE asks for the host's line ends.
+        host::Settings settings = host::read_settings(environment);
+        if (host::environment_value(environment, "BRINDLE_NEWLINE").empty())
+            settings.pc.newline = platform::PcConfig::Newline::Dos;
+        platform::Pc pc(settings.pc);
         platform::host_signals::install();
         platform::dos::Dos& dos = pc.dos();
         dos.set_diagnostics([](const std::string& message) { report(message); });
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
         }
         platform::dos::Result<uint16_t> r = dos.exec(argv[1], tail, environment);
         dos.console_output().flush();
+        dos.finish_output();
         std::string snapshot_error;
         if (!pc.bios().finish(&snapshot_error)) report("screenshot: " + snapshot_error);
         if (!r.ok()) {

@@ -63,7 +63,7 @@ Bios::Bios(Machine& machine, BiosSettings settings)
                 !window_ && settings_.terminal && settings_.in_fd >= 0 && isatty(settings_.in_fd)),
       timer_(machine, [this] { update_ticks(); }),
       front_end_(!window_ && settings_.terminal, settings_.out_fd, settings_.err_fd, settings_.in_fd,
-                 settings_.terminal_graphics) {
+                 settings_.terminal_graphics, settings_.host_line_ends) {
     keyboard_.set_mouse(&mouse_);
     keyboard_.before_wait = [this] { poll(true); };
     if (window_) keyboard_.other_source = [this](int wait_ms) { take_window_input(wait_ms); };
@@ -233,7 +233,7 @@ void Bios::video_interrupt() {
     cpu::Cpu& cpu = machine_.cpu();
     if (cpu.ah() == 0x0E) {  // teletype: the console's own path
         const uint8_t ch = cpu.al();
-        console_write(1, &ch, 1, cpu.get(cpu::BL));
+        console_write(1, &ch, 1, cpu.get(cpu::BL), false);
         return;
     }
     const bool changes_screen = video_.interrupt(cpu);
@@ -245,17 +245,20 @@ void Bios::video_interrupt() {
     poll();
 }
 
-void Bios::console_write(int handle, const uint8_t* bytes, size_t n) { console_write(handle, bytes, n, 0x07); }
+bool Bios::console_write(int handle, const uint8_t* bytes, size_t n, bool raw) {
+    return console_write(handle, bytes, n, 0x07, raw);
+}
 
-void Bios::console_write(int handle, const uint8_t* bytes, size_t n, uint8_t color) {
+bool Bios::console_write(int handle, const uint8_t* bytes, size_t n, uint8_t color, bool raw) {
     // What changed since the console last wrote (a cursor moved or cells
     // written by C++ callers of the video services) is screen use, and must
     // be seen before this text goes out as plain bytes.
     poll();
     for (size_t i = 0; i < n; ++i) video_.teletype(bytes[i], color);
-    front_end_.plain(handle, bytes, n);
+    const bool taken = front_end_.plain(handle, bytes, n, raw);
     if (front_end_.terminal()) remember_screen();
     poll();
+    return taken;
 }
 
 video::ScreenView Bios::screen_view() {

@@ -53,6 +53,9 @@ struct BiosSettings {
     std::string screenshot;     // PNG written at the end ("" for none)
     bool mouse = true;
     int in_fd = 0, out_fd = 1, err_fd = 2;  // the host's standard streams (-1 for none)
+    // Console text to a host file or pipe ends its lines with LF alone
+    // (else with the DOS's CR LF, byte for byte).
+    bool host_line_ends = false;
 };
 
 class Bios {
@@ -104,14 +107,20 @@ public:
     uint32_t update_ticks(bool fresh = true);
 
     // Teletype output as INT 10h/0Eh and the console do it: into the screen,
-    // and out as plain bytes while the screen is not shown.
-    void console_write(int handle, const uint8_t* bytes, size_t n);
+    // and out as plain bytes while the screen is not shown (raw: with the
+    // line ends as they are). False when the host refused the bytes.
+    bool console_write(int handle, const uint8_t* bytes, size_t n, bool raw = false);
+    // Why the host first refused console text for standard output; "" while
+    // it has taken all of it.
+    const std::string& output_error() const { return front_end_.output_error(); }
 
 private:
     class Console : public ConsoleOutput {
     public:
         explicit Console(Bios& bios) : bios_(bios) {}
-        void write(int handle, const uint8_t* bytes, size_t n) override { bios_.console_write(handle, bytes, n); }
+        bool write(int handle, const uint8_t* bytes, size_t n, bool raw) override {
+            return bios_.console_write(handle, bytes, n, raw);
+        }
         void flush() override { bios_.poll(true); }
 
     private:
@@ -134,7 +143,7 @@ private:
     void remember_screen();
     // True when the screen differs from what the console last left.
     bool changed_behind_the_console();
-    void console_write(int handle, const uint8_t* bytes, size_t n, uint8_t color);
+    bool console_write(int handle, const uint8_t* bytes, size_t n, uint8_t color, bool raw);
     void video_interrupt();
 
     Machine& machine_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -89,8 +90,11 @@ void install_handlers() {
 
 }  // namespace
 
-FrontEnd::FrontEnd(bool terminal, int out_fd, int err_fd, int in_fd, TerminalGraphics graphics)
-    : terminal_(terminal), out_fd_(out_fd), err_fd_(err_fd), in_fd_(in_fd), graphics_(graphics) {}
+FrontEnd::FrontEnd(bool terminal, int out_fd, int err_fd, int in_fd, TerminalGraphics graphics,
+                   bool host_line_ends)
+    : terminal_(terminal), out_fd_(out_fd), err_fd_(err_fd), in_fd_(in_fd), graphics_(graphics),
+      translate_out_(host_line_ends && out_fd >= 0 && isatty(out_fd) != 1),
+      translate_err_(host_line_ends && err_fd >= 0 && isatty(err_fd) != 1) {}
 
 FrontEnd::~FrontEnd() { finish(); }
 
@@ -102,22 +106,37 @@ bool FrontEnd::resized() {
     return was;
 }
 
-void FrontEnd::write_all(int fd, const std::string& s) {
+bool FrontEnd::write_all(int fd, const std::string& s) {
     size_t done = 0;
     while (done < s.size()) {
-        ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n <= 0) return;  // the host's output is gone; nothing sensible remains
+        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (fd == out_fd_ && output_error_.empty())
+                output_error_ = n < 0 ? std::strerror(errno) : "nothing written";
+            return false;
+        }
         done += size_t(n);
     }
+    return true;
 }
 
-void FrontEnd::plain(int handle, const uint8_t* bytes, size_t n) {
+bool FrontEnd::plain(int handle, const uint8_t* bytes, size_t n, bool raw) {
     if (screen_active_) {
         if (handle == 2 && held_errors_.size() < kHeldErrorsMax)
             held_errors_.append(reinterpret_cast<const char*>(bytes), std::min(n, kHeldErrorsMax - held_errors_.size()));
-        return;
+        return true;
     }
-    write_all(handle == 2 ? err_fd_ : out_fd_, std::string(reinterpret_cast<const char*>(bytes), n));
+    const bool to_err = handle == 2;
+    LineEnds& ends = to_err ? err_ends_ : out_ends_;
+    std::string text;
+    if (to_err ? translate_err_ : translate_out_) {
+        // Raw bytes are exact: CRs held from the text before them go first.
+        text = raw ? ends.flush() + std::string(reinterpret_cast<const char*>(bytes), n) : ends.text(bytes, n);
+    } else {
+        text.assign(reinterpret_cast<const char*>(bytes), n);
+    }
+    return write_all(to_err ? err_fd_ : out_fd_, text);
 }
 
 void FrontEnd::enter_screen() {
@@ -253,6 +272,8 @@ void FrontEnd::mouse_reports(bool on) {
 }
 
 void FrontEnd::finish() {
+    if (translate_out_) write_all(out_fd_, out_ends_.flush());
+    if (translate_err_) write_all(err_fd_, err_ends_.flush());
     if (mouse_on_) write_all(out_fd_, kMouseOff);
     if (screen_active_) write_all(out_fd_, kLeaveScreen);
     if (!held_errors_.empty()) write_all(err_fd_, held_errors_);

@@ -19,6 +19,7 @@
 
 #include "platform/video/display_settings.h"
 #include "platform/video/half_blocks.h"
+#include "platform/line_ends.h"
 #include "platform/video/screen.h"
 
 namespace platform::video {
@@ -26,8 +27,10 @@ namespace platform::video {
 class FrontEnd {
 public:
     // terminal: use the terminal front end on out_fd (see wanted()).
+    // host_line_ends: console text to a file or pipe ends its lines with LF
+    // alone (LineEnds), not the DOS's CR LF.
     FrontEnd(bool terminal, int out_fd = 1, int err_fd = 2, int in_fd = 0,
-             TerminalGraphics graphics = TerminalGraphics::Ask);
+             TerminalGraphics graphics = TerminalGraphics::Ask, bool host_line_ends = false);
     ~FrontEnd();
     FrontEnd(const FrontEnd&) = delete;
     FrontEnd& operator=(const FrontEnd&) = delete;
@@ -41,8 +44,13 @@ public:
     // Console text for DOS handle 1 or 2 (or teletype output). It goes out
     // while the screen is not shown; text for handle 2 that arrives while it
     // is shown is kept and written out once the terminal is restored, so an
-    // error report is still there to read after the program.
-    void plain(int handle, const uint8_t* bytes, size_t n);
+    // error report is still there to read after the program. Raw text (a
+    // device in raw mode) keeps its line ends. False when the host refused
+    // the write (a closed pipe, a full disk).
+    bool plain(int handle, const uint8_t* bytes, size_t n, bool raw = false);
+    // Why the host first refused a write to standard output; "" while it
+    // has taken every one.
+    const std::string& output_error() const { return output_error_; }
 
     // The program uses the screen: in terminal mode switch to showing it.
     void enter_screen();
@@ -68,7 +76,9 @@ public:
     void finish();
 
 private:
-    void write_all(int fd, const std::string& s);
+    // False when the host refused the write; a refused write to standard
+    // output is remembered (output_error).
+    bool write_all(int fd, const std::string& s);
     void show_text(const ScreenView& view, bool redraw);
     void show_picture(const ScreenView& view, bool redraw);
     bool use_sixel(const Image& picture);
@@ -94,6 +104,10 @@ private:
     HalfBlockPainter blocks_;
     std::string held_errors_;
     static constexpr size_t kHeldErrorsMax = 65536;
+    // Line ends for standard output and error while they are files or pipes.
+    bool translate_out_ = false, translate_err_ = false;
+    LineEnds out_ends_, err_ends_;
+    std::string output_error_;
 };
 
 }  // namespace platform::video

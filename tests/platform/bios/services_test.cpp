@@ -227,7 +227,7 @@ TEST_F(Console, PutCharUsesTheAttributeMovesAndScrollsTheWindow) {
 
 TEST_F(Console, ConsoleWritesGoIntoTextMemoryAtTheCursor) {
     const std::string s = "hi\r\nyo";
-    bios.console_output().write(1, reinterpret_cast<const uint8_t*>(s.data()), s.size());
+    bios.console_output().write(1, reinterpret_cast<const uint8_t*>(s.data()), s.size(), false);
     EXPECT_EQ(cell(0, 0), 0x0768);
     EXPECT_EQ(cell(1, 1), 0x076F);
     EXPECT_EQ(bda().cursor_row(0), 1);
