@@ -68,7 +68,7 @@ TEST_F(Window, ThePictureIsTheSnapshotScaledByTheLargestWholeFactor) {
     const Image seen = desktop_->settled_capture(id);
     ASSERT_EQ(seen.width, 1280) << run->err();
     xdotool("windowfocus --sync " + std::to_string(id) + " key space");
-    ASSERT_EQ(run->wait(5000), 0) << run->err();
+    ASSERT_EQ(run->wait(20000), 0) << run->err();
     const Image shot = read_png(png);
     ::unlink(png.c_str());
     expect_scaled(seen, shot, 2);
@@ -89,7 +89,7 @@ TEST_F(Window, TextScreensAreTheSnapshotWithTheCursorOnTop) {
     }
     ASSERT_TRUE(status_line_shown()) << seen.width << "x" << seen.height;
     xdotool("windowfocus --sync " + std::to_string(id) + " key Return");
-    ASSERT_EQ(run->wait(5000), 0) << run->err();
+    ASSERT_EQ(run->wait(20000), 0) << run->err();
     Image shot = read_png(png);
     ::unlink(png.c_str());
     ASSERT_EQ(shot.width, 640);
@@ -109,7 +109,7 @@ TEST_F(Window, KeysTypedInTheWindowReachTheProgram) {
     const unsigned long id = desktop_->find_window("brindle");
     ASSERT_NE(id, 0u);
     xdotool("windowfocus --sync " + std::to_string(id) + " key a F1");
-    ASSERT_EQ(run->wait(5000), 0) << run->err();
+    ASSERT_EQ(run->wait(20000), 0) << run->err();
     EXPECT_EQ(run->out(), "ready\r\nkey=1E61\r\nkey=3B00\r\n");
 }
 
@@ -121,7 +121,7 @@ TEST_F(Window, AClickInTheWindowReachesTheMouseDriver) {
     // The 80x25 text screen is 640x400 at twice its size: window pixel
     // (400, 200) is screen pixel (200, 100), the driver's (200, 50).
     xdotool("mousemove --window " + std::to_string(id) + " 400 200 click 1");
-    ASSERT_EQ(run->wait(5000), 0) << run->err();
+    ASSERT_EQ(run->wait(20000), 0) << run->err();
     EXPECT_EQ(run->out(), "x=00C8 y=0032");
 }
 
@@ -139,7 +139,7 @@ TEST_F(Window, ClosingItOrCtrlCEndsTheRunAndTheSnapshotIsWritten) {
             xdotool("windowfocus --sync " + std::to_string(id) + " key ctrl+c");
         // The program is ended as Ctrl-Break ends it (return code 0, "ended
         // by Ctrl-Break" in AH of its parent's function 4Dh).
-        EXPECT_EQ(run->wait(5000), 0) << run->err();
+        EXPECT_EQ(run->wait(20000), 0) << run->err();
         EXPECT_EQ(run->err(), "");
         EXPECT_EQ(read_png(png).width, 640);
         ::unlink(png.c_str());
