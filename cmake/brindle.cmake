@@ -7,7 +7,7 @@ function(brindle_area name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC ${A_DEPS})
+    target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE brindle_warnings)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
@@ -16,26 +16,23 @@ function(brindle_area name)
 endfunction()
 
 # brindle_tests(NAME [DEPS lib...]): one GoogleTest program of every .cpp in
-# the calling folder, its tests registered with CTest. Tests run in the
-# build folder's scratch space and find test programs through
-# BRINDLE_PROGRAMS and the shared data through BRINDLE_SHARED.
+# the calling folder and its subfolders, its tests registered with CTest.
+# Tests run in the build folder's scratch space; the test support library
+# (tests/support) gives them the fakes, fixtures and the brindle runner.
 function(brindle_tests name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  # A subfolder with a CMakeLists.txt of its own makes its own program.
+  file(GLOB_RECURSE own_lists "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(list ${own_lists})
+    get_filename_component(sub ${list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${sub}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest_main)
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
-  target_compile_definitions(${name} PRIVATE
-    BRINDLE_PROGRAMS="${CMAKE_BINARY_DIR}/programs"
-    BRINDLE_BIN="${CMAKE_BINARY_DIR}/bin"
-    BRINDLE_SHARED="${BRINDLE_SHARED_DIR}"
-    BRINDLE_SOURCE="${PROJECT_SOURCE_DIR}")
-  if(TARGET test_programs)
-    add_dependencies(${name} test_programs)
-  endif()
+  target_link_libraries(${name} PRIVATE ${A_DEPS} brindle_test_support brindle_warnings GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   # The test programs named in BRINDLE_TESTS_ON_BOTH_CORES run 8086 programs
   # through the brindle and brindle-pc binaries: their tests are registered
@@ -52,12 +49,13 @@ function(brindle_tests name)
 endfunction()
 
 # brindle_nasm(SOURCE OUTPUT): assembles an 8086 program with nasm into a
-# flat binary, in 8086 mode and with the test programs' include files
-# (tests/programs/include), rebuilt when any of those files changes.
+# flat binary, in 8086 mode and with the include files that the test
+# programs, the examples and the benchmarks share (asm/include), rebuilt
+# when any of those files changes.
 find_program(NASM nasm REQUIRED)
-file(GLOB BRINDLE_ASM_INCLUDES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/programs/include/*.inc")
+file(GLOB BRINDLE_ASM_INCLUDES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/asm/include/*.inc")
 function(brindle_nasm src out)
-  set(inc "${PROJECT_SOURCE_DIR}/tests/programs/include")
+  set(inc "${PROJECT_SOURCE_DIR}/asm/include")
   get_filename_component(out_dir ${out} DIRECTORY)
   get_filename_component(stem ${src} NAME_WE)
   add_custom_command(OUTPUT ${out}

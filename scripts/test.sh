@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the optimised build, then the
-# same tests under the address and undefined-behaviour sanitizers.
+# same tests under the address and undefined-behaviour sanitizers. Options
+# are handed to both configurations (CI adds -DBRINDLE_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
-scripts/build.sh build
-(cd build && ctest --output-on-failure -j "$jobs")
-scripts/build.sh build-asan -DBRINDLE_SANITIZE=ON -DBRINDLE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd build-asan && ctest --output-on-failure -j "$jobs")
+scripts/build.sh release "$@"
+ctest --preset release -j "$jobs"
+scripts/build.sh asan "$@"
+ctest --preset asan -j "$jobs"

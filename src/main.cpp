@@ -3,12 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
 
 #include "host/runtime.h"
+#include "host/settings.h"
+#include "platform/host_signals.h"
 
 int main(int argc, char** argv) {
     try {
@@ -16,11 +17,18 @@ int main(int argc, char** argv) {
         invocation.arguments.assign(argv, argv + argc);
         for (char** e = environ; *e; ++e) invocation.environment.emplace_back(*e);
         invocation.current_folder = std::filesystem::current_path();
-        if (const char* path = std::getenv("PATH")) invocation.path = path;
+        invocation.path = host::environment_value(invocation.environment, "PATH");
+        host::Settings settings = host::read_settings(invocation.environment);
+#ifdef BRINDLE_TEST_HERCULES
+        // brindle-hercules: brindle as its Hercules build is, for the tests
+        // that run programs on both adapters.
+        settings.pc.adapter = platform::video::Adapter::Hercules;
+#endif
+
+        platform::host_signals::install();
 
         // The PC with its memory is large: keep it off the stack.
-        auto runtime = std::make_unique<host::Runtime>(platform::PcConfig::from_environment(),
-                                                       std::move(invocation));
+        auto runtime = std::make_unique<host::Runtime>(settings, std::move(invocation));
         const int code = runtime->run();
         std::fflush(stdout);
         return code;

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoFatal : public control::Fatal {
+class NoFatal : public base::Fatal {
 public:
     [[noreturn]] void saerror(const std::string& message) override {
         throw std::runtime_error(message);

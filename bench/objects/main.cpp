@@ -25,12 +25,10 @@
 #include <vector>
 
 #include "host/runtime.h"
-#include "host/scratch_runtime.h"
 #include "objects/heap.h"
-#include "objects/object_system.h"
-#include "objects/pc_objects.h"
 #include "objects/pid_frame.h"
-#include "store/layer3.h"
+#include "store/layer3/object_store.h"
+#include "support/scratch_runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -51,12 +49,12 @@ struct Program {
     void start() { rt->control().lifecycle.initialise({0x3FF0, stack}, {0x0000, stack}); }
     void end() { rt->control().lifecycle.terminate(); }
     uint32_t pid_register() const { return platform::linear(stack, 0x3FF0); }
-    objects::Heap& heap() { return rt->objects().heap(); }
-    store::Layer3& layer3() { return rt->objects().system.layer3(); }
+    objects::Heap& heap() { return rt->heap(); }
+    store::ObjectStore& object_store() { return rt->object_store(); }
     platform::Memory& mem() { return rt->machine().memory(); }
     platform::cpu::Cpu& cpu() { return rt->machine().cpu(); }
 
-    host::testing::ScratchRuntime scratch;
+    test_support::ScratchRuntime scratch;
     std::unique_ptr<host::Runtime>& rt = scratch.rt;
     uint16_t& stack = scratch.stack;
 };
@@ -76,7 +74,7 @@ void create(const fs::path& folder) {
         }
     }
     const double s = seconds_since(t0);
-    const auto& c = p.layer3().counters();
+    const auto& c = p.object_store().counters();
     std::printf(
         "create   %9.0f objects/s  (DOS arena: %u objects of 20 bytes, %llu collections, %llu "
         "stabilisations)\n",
@@ -98,12 +96,12 @@ void scan(const fs::path& folder) {
         for (uint32_t i = 0; i < 30000; ++i)
             p.mem().write8(at + i, uint8_t((x = x * 1664525u + 1013904223u) >> 24));
     }
-    const uint64_t before = p.layer3().counters().bytes_scanned;
+    const uint64_t before = p.object_store().counters().bytes_scanned;
     constexpr int kRounds = 50;
     auto t0 = std::chrono::steady_clock::now();
-    for (int r = 0; r < kRounds; ++r) p.layer3().collect(0);
+    for (int r = 0; r < kRounds; ++r) p.object_store().collect(0);
     const double s = seconds_since(t0);
-    const double bytes = double(p.layer3().counters().bytes_scanned - before);
+    const double bytes = double(p.object_store().counters().bytes_scanned - before);
     std::printf(
         "scan     %9.1f MB/s       (%d objects of 30000 bytes and the stack, %d collections)\n",
         bytes / s / 1e6, roots, kRounds);
@@ -190,7 +188,7 @@ void faultin(const fs::path& folder) {
             want += bytes[i][0];
         }
         rate = kObjects / seconds_since(t0);
-        stabilisations = p.layer3().counters().stabilisations;
+        stabilisations = p.object_store().counters().stabilisations;
         if (sum != want) {
             std::fprintf(stderr, "objects-bench: faultin gave back other bytes\n");
             std::exit(2);

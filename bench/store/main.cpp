@@ -26,24 +26,19 @@
 #include <string>
 #include <vector>
 
-#include "control/fatal.h"
-#include "memory/services.h"
+#include "base/fatal.h"
+#include "base/streams.h"
+#include "host/platform_adapters.h"
 #include "platform/pc.h"
-#include "store/file_primitives.h"
-#include "store/pc_services.h"
-#include "store/pid_generator.h"
-#include "store/store.h"
+#include "store/chunks/chunk_store.h"
+#include "store/config/file_primitives.h"
+#include "store/pids/pid_generator.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Quiet : memory::StdStreams {
-    void out(std::string_view t) override { std::fwrite(t.data(), 1, t.size(), stdout); }
-    void err(std::string_view t) override { std::fwrite(t.data(), 1, t.size(), stderr); }
-};
-
-struct Abort : control::Fatal {
+struct Abort : base::Fatal {
     [[noreturn]] void saerror(const std::string& message) override {
         std::fprintf(stderr, "store-bench: run-time error: %s\n", message.c_str());
         std::exit(2);
@@ -92,17 +87,17 @@ Rates run_store(const fs::path& folder, const Objects& objects) {
     platform::Pc pc(config);
     pc.dos().create_host_process({}, "BENCH");
     platform::Memory& m = pc.machine().memory();
-    Quiet streams;
+    host::DosHandles handles(pc.dos());
+    base::StandardStreams streams(handles);
     Abort fatal;
-    store::PcDosFiles dos(pc.dos());
-    store::FilePrimitives files(dos, streams, fatal);
-    store::PcClock clock;
+    host::DosFileServices dos(pc.dos());
+    store::FilePrimitives files(dos, streams.out, fatal);
     constexpr uint32_t kEntry = 0x20000, kData = 0x30000, kBuffer = 0x40000;
     const uint32_t n = uint32_t(objects.pids.size());
     Rates r{};
 
     {
-        store::Store s(m, files, clock);
+        store::ChunkStore s(m, files);
         auto t0 = std::chrono::steady_clock::now();
         s.opendb("bench");
         for (uint32_t i = 0; i < n; ++i) {
@@ -116,7 +111,7 @@ Rates run_store(const fs::path& folder, const Objects& objects) {
         r.put = n / seconds_since(t0);
     }
     {
-        store::Store s(m, files, clock);
+        store::ChunkStore s(m, files);
         uint64_t sum = 0;
         auto t0 = std::chrono::steady_clock::now();
         s.opendb("bench");

@@ -20,9 +20,9 @@ constexpr uint16_t kCodeSegmentWord = 2;
 void Control::define_procedures(linker::ProcedureTable& table) {
     table.define("_saerror", [this] {
         const linker::ParamBlock block(machine_);
-        errors.saerror(linker::read_text(machine_.memory(), block.far(kMessage)));
+        run_time_error.saerror(linker::read_text(machine_.memory(), block.far(kMessage)));
     });
-    table.define("_abort", [this] { errors.saerror("abort called"); });
+    table.define("_abort", [this] { run_time_error.saerror("abort called"); });
     table.define("_trace", [this] { tracer.trace(); });
     table.define("_defpidreg", [this] {
         const linker::ParamBlock block(machine_);

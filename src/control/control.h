@@ -3,12 +3,12 @@
 // and the debugger, and the standard procedures they serve.
 #pragma once
 
+#include "base/streams.h"
 #include "control/error_context.h"
 #include "control/lifecycle.h"
 #include "control/program.h"
 #include "control/run_time_error.h"
 #include "control/trace.h"
-#include "io/stream.h"
 #include "linker/procedure_table.h"
 #include "platform/machine.h"
 
@@ -16,11 +16,11 @@ namespace control {
 
 class Control {
 public:
-    Control(platform::Machine& machine, io::StandardStreams& streams,
+    Control(platform::Machine& machine, base::StandardStreams& streams,
             RunTimeError::EndProcess end_process)
         : program(machine.memory()), lifecycle(program),
-          errors(streams, program, context, lifecycle, std::move(end_process)),
-          tracer(machine, streams, program, errors), machine_(machine) {}
+          run_time_error(streams, program, context, lifecycle, std::move(end_process)),
+          tracer(machine, streams, program, run_time_error), machine_(machine) {}
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
@@ -31,7 +31,7 @@ public:
     Program program;
     ErrorContext context;
     Lifecycle lifecycle;
-    RunTimeError errors;
+    RunTimeError run_time_error;
     Tracer tracer;
 
 private:

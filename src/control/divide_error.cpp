@@ -7,7 +7,7 @@ namespace {
 constexpr uint8_t kDivideVector = 0;
 }
 
-DivideError::DivideError(platform::Machine& machine, Fatal& fatal, platform::FarPtr stub)
+DivideError::DivideError(platform::Machine& machine, base::Fatal& fatal, platform::FarPtr stub)
     : machine_(machine), stub_(stub) {
     machine_.add_stub(
         stub.seg, stub.off, "divide error", [&fatal] { fatal.saerror(kDivideByZero); },

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "control/fatal.h"
+#include "base/fatal.h"
 #include "platform/machine.h"
 
 namespace control {
@@ -21,7 +21,7 @@ constexpr const char* kDivideByZero = "Divide by zero ";
 class DivideError {
 public:
     // Writes the handler's stub at `stub` (five bytes).
-    DivideError(platform::Machine& machine, Fatal& fatal, platform::FarPtr stub);
+    DivideError(platform::Machine& machine, base::Fatal& fatal, platform::FarPtr stub);
     DivideError(const DivideError&) = delete;
     DivideError& operator=(const DivideError&) = delete;
 

@@ -11,21 +11,21 @@
 #include <functional>
 #include <string>
 
+#include "base/fatal.h"
+#include "base/streams.h"
 #include "control/error_context.h"
-#include "control/fatal.h"
 #include "control/lifecycle.h"
 #include "control/program.h"
-#include "io/stream.h"
 
 namespace control {
 
-class RunTimeError : public Fatal {
+class RunTimeError : public base::Fatal {
 public:
     // Ends the current DOS process with exit code 1 from inside a host call;
     // it unwinds and never returns.
     using EndProcess = std::function<void()>;
 
-    RunTimeError(io::StandardStreams& streams, Program& program, const ErrorContext& context,
+    RunTimeError(base::StandardStreams& streams, Program& program, const ErrorContext& context,
                  Lifecycle& lifecycle, EndProcess end_process)
         : streams_(streams), program_(program), context_(context), lifecycle_(lifecycle),
           end_process_(std::move(end_process)) {}
@@ -35,7 +35,7 @@ public:
     [[noreturn]] void raw_terminate();
 
 private:
-    io::StandardStreams& streams_;
+    base::StandardStreams& streams_;
     Program& program_;
     const ErrorContext& context_;
     Lifecycle& lifecycle_;

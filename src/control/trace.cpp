@@ -30,7 +30,7 @@ void Tracer::trace() {
         case 'n':
             return;
         case 'q':
-            errors_.raw_terminate();
+            run_time_error_.raw_terminate();
         case 's':
             stack_dump(dump_start);
             break;

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "base/streams.h"
 #include "control/program.h"
 #include "control/run_time_error.h"
-#include "io/stream.h"
 #include "platform/machine.h"
 
 namespace control {
@@ -21,9 +21,9 @@ public:
     static constexpr uint16_t kDumpRows = 10;
     static constexpr uint16_t kDumpRowBytes = 16;
 
-    Tracer(platform::Machine& machine, io::StandardStreams& streams, const Program& program,
-           RunTimeError& errors)
-        : machine_(machine), streams_(streams), program_(program), errors_(errors) {}
+    Tracer(platform::Machine& machine, base::StandardStreams& streams, const Program& program,
+           RunTimeError& run_time_error)
+        : machine_(machine), streams_(streams), program_(program), run_time_error_(run_time_error) {}
 
     // The routine of `_trace`: SS:SP holds its far return address.
     void trace();
@@ -39,9 +39,9 @@ private:
     bool read_break_range();
 
     platform::Machine& machine_;
-    io::StandardStreams& streams_;
+    base::StandardStreams& streams_;
     const Program& program_;
-    RunTimeError& errors_;
+    RunTimeError& run_time_error_;
     uint16_t mode_ = Step;  // the first traced line stops at the prompt
     uint16_t lo_ = 0;
     uint16_t hi_ = 0;

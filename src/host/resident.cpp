@@ -23,6 +23,7 @@ ResidentSegments ResidentSegments::allocate(platform::dos::Dos& dos, size_t argu
     s.trap = block(dos, linker::trap_layout::kBytes);
     s.stubs = block(dos, linker::ProcedureTable::kStubBytes);
     s.data = block(dos, data);
+    s.save_area = block(dos, resident_layout::kSaveAreaBlockBytes);
     return s;
 }
 

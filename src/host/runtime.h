@@ -1,49 +1,57 @@
 // The run-time system of one host instance: the PC it runs on and every
-// area's object, wired together; no globals, so tests can build several.
+// area's object, built here in order and wired together. This is the one
+// place that builds areas; no area constructs another. No globals, so tests
+// can build several.
 //
 // Start-up (run()), in order:
 //   1. the arguments are saved (by the constructor, before anything else)
 //   2. "brindle run time system loaded"
 //   3. the search for "tb.exe": the current folder, then each PATH folder
 //   4. " using compiler :<path>", or "tb.exe not found" and exit code 1
-//   5. interrupt vector 18h to the link trap
-//   6. check_store():            opendb("brr") then closedb()
-//   7. startup.heapinit          the object heap seeds PIDs, empties the PID table
-//   8. startup.clear_character_cache   the single-character string cache
-//   9. global return code 0
+//   5. to 9. prepare(): interrupt vector 18h to the link trap; the store's
+//      check, opendb("brr") then closedb(); heapinit (PIDs seeded, the PID
+//      table emptied); the single-character string cache cleared; global
+//      return code 0
 //  10. the compiler runs as a DOS child in wait mode, with the host's
 //      arguments as its command tail and the host's environment
 //  11. exit with the low 8 bits of the global return code
 //
-// Where later areas plug in:
-//   - their objects become members here, constructed after the streams and
-//     the control area, and their procedures attach with
-//     procedures().define("_writei", routine) in the constructor;
-//   - step 6 is the body of check_store() in runtime.cpp; steps 7 and 8
-//     are the `startup` steps below;
-//   - program initialisation (`_defpidreg`) and termination (`_terminate`,
-//     also run once by a run-time error) are control().lifecycle's
-//     `initialisation` and `termination` steps: open_store, reset_input,
-//     clear_character_cache, install_divide_handler, reset_code_segments;
-//     restore_divide_vector, release_code_segments, heapend, close_store.
-//   - C++ code ends a program with fatal().saerror(message).
+// Program initialisation (`_defpidreg`) and termination (`_terminate`, also
+// run once by a run-time error) are the control area's lifecycle; the steps
+// other areas own are attached to it here, once (see attach_program_steps).
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/fatal.h"
+#include "base/streams.h"
 #include "control/control.h"
+#include "control/divide_error.h"
+#include "devices/devices.h"
+#include "display/display.h"
 #include "host/arguments.h"
-#include "host/dos_handles.h"
+#include "host/code_segment_adapter.h"
+#include "host/compiler_service.h"
+#include "host/platform_adapters.h"
 #include "host/resident.h"
-#include "io/procedures/procedures.h"
-#include "io/stream.h"
+#include "host/settings.h"
+#include "io/procedures.h"
+#include "linker/code_segments.h"
 #include "linker/link_trap.h"
 #include "linker/procedure_table.h"
-#include "objects/pc_objects.h"
+#include "memory/blocks.h"
+#include "objects/heap.h"
+#include "objects/save_area.h"
+#include "objects/string_maker.h"
+#include "objects/structures.h"
 #include "platform/pc.h"
-#include "store/pc_store.h"
+#include "store/chunks/chunk_store.h"
+#include "store/config/file_primitives.h"
+#include "store/layer3/object_store.h"
+#include "store/pids/pid_generator.h"
+#include "store/pids/pid_table.h"
 #include "values/values.h"
 
 namespace host {
@@ -58,53 +66,101 @@ struct Invocation {
 
 class Runtime {
 public:
-    Runtime(const platform::PcConfig& config, Invocation invocation);
+    Runtime(const Settings& settings, Invocation invocation);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
     // Steps 2 to 11; returns the host's exit code.
     int run();
-
-    // Start-up steps of other areas; empty ones are skipped.
-    struct StartupSteps {
-        control::Step heapinit;
-        control::Step clear_character_cache;
-    } startup;
+    // Steps 5 to 9, the preparation before the compiler runs.
+    void prepare();
 
     platform::Pc& pc() { return pc_; }
     platform::Machine& machine() { return pc_.machine(); }
     platform::dos::Dos& dos() { return pc_.dos(); }
-    io::StandardStreams& streams() { return streams_; }
+    base::StandardStreams& streams() { return streams_; }
     control::Control& control() { return control_; }
-    control::Fatal& fatal() { return control_.errors; }
+    base::Fatal& fatal() { return control_.run_time_error; }
     linker::ProcedureTable& procedures() { return procedures_; }
     linker::LinkTrap& link_trap() { return link_trap_; }
-    store::PcStore& store() { return store_; }
-    objects::PcObjects& objects() { return objects_; }
+    memory::Blocks& blocks() { return blocks_; }
+    store::ChunkStore& chunk_store() { return chunk_store_; }
+    store::PidTable& pid_table() { return pid_table_; }
+    store::ObjectStore& object_store() { return object_store_; }
+    objects::Heap& heap() { return heap_; }
+    objects::SaveArea& save_area() { return save_area_; }
+    objects::StringMaker& strings() { return strings_; }
+    control::DivideError& divide_error() { return divide_; }
     values::Values& values() { return values_; }
-    io::procedures::Procedures& io() { return io_; }
+    io::Procedures& io() { return io_; }
+    display::Display& display() { return display_; }
+    devices::Devices& devices() { return devices_; }
+    linker::CodeSegments& code_segments() { return code_segments_; }
     const Arguments& arguments() const { return arguments_; }
     const ResidentSegments& segments() const { return segments_; }
     uint16_t host_psp() const { return host_psp_; }
 
 private:
-    void check_store();
+    void define_procedures();
+    void attach_program_steps();
+    // A stop signal, a closed window or Ctrl-C typed in it: the run-time
+    // error "interrupted" at the current line, so the program's termination
+    // runs and the store is closed.
+    void interrupted();
     std::string command_tail() const;
 
     Invocation invocation_;
     platform::Pc pc_;
     DosHandles handles_;
-    io::StandardStreams streams_;
+    base::StandardStreams streams_;
+    // The blocks below belong to the host's own process.
     uint16_t host_psp_;
     ResidentSegments segments_;
     Arguments arguments_;
+
+    // Run-time control and the linker.
     control::Control control_;
     linker::ProcedureTable procedures_;
     linker::LinkTrap link_trap_;
-    store::PcStore store_;  // memory blocks, layer 2 and the PID table
-    objects::PcObjects objects_;  // layer 3, the heap, save area, structures, vector 0
-    values::Values values_;       // vectors and strings
-    io::procedures::Procedures io_;  // output, files and input
+
+    // Memory blocks; the object store's fatal report, which the block
+    // manager, the store and the heap share.
+    base::FatalReport storeerror_;
+    DosArenaMemory dos_memory_;
+    memory::Blocks blocks_;
+
+    // The persistent store, layer by layer.
+    DosFileServices dos_files_;
+    store::FilePrimitives files_;
+    store::ChunkStore chunk_store_;
+    PcClock clock_;
+    store::PidMaker pids_;
+    store::PidTable pid_table_;
+    ProgramStack program_stack_;
+    store::ObjectStore object_store_;
+
+    // Objects, structures and strings; the divide-error handler, whose stub
+    // follows the save area in its block.
+    objects::SaveArea save_area_;
+    objects::Heap heap_;
+    objects::StringMaker strings_;
+    objects::Structures structures_;
+    control::DivideError divide_;
+
+    // Value operations, output and input.
+    values::Values values_;
+    io::Procedures io_;
+
+    // The screen, pixels and images (the sink of standard output); the
+    // mouse and the mathematical functions.
+    display::Display display_;
+    devices::Devices devices_;
+    // The code-segment loader, over strings, blocks and the DOS.
+    CodeSegmentAdapter code_segment_adapter_;
+    linker::CodeSegments code_segments_;
+
+    // The compiler behind tb.exe's INT 60h.
+    CompilerService compiler_;
 };
 
 }  // namespace host

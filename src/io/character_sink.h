@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "io/stream.h"
+#include "base/streams.h"
 
 namespace io {
 
@@ -21,11 +21,11 @@ public:
 // Hands each character to the standard output stream.
 class StreamSink : public CharacterSink {
 public:
-    explicit StreamSink(OutputStream& out) : out_(out) {}
+    explicit StreamSink(base::OutputStream& out) : out_(out) {}
     void screenputchar(int8_t c) override { out_.put(char(c)); }
 
 private:
-    OutputStream& out_;
+    base::OutputStream& out_;
 };
 
 }  // namespace io

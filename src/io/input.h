@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "io/stream.h"
-#include "store/file_primitives.h"
+#include "base/streams.h"
+#include "store/config/file_primitives.h"
 
 namespace io {
 
@@ -30,7 +30,7 @@ constexpr size_t kLineLimit = 1000;
 
 class Input {
 public:
-    Input(InputStream& standard_input, store::FilePrimitives& files)
+    Input(base::InputStream& standard_input, store::FilePrimitives& files)
         : standard_input_(standard_input), files_(files) {}
 
     // The next character as a signed 8-bit value, or -1 at the end (the
@@ -49,7 +49,7 @@ public:
 
     // `_readi`: 0 when the token holds no number.
     int16_t read_integer(int16_t handle);
-    // `_readr`: single precision widened; 0 when the token holds no number.
+    // `_readr`: the nearest double; 0 when the token holds no number.
     double read_real(int16_t handle);
     // `_read_byte`, `_read` and `_peek` reduce the character to 7 bits, so
     // the end of input reads as 127.
@@ -63,7 +63,7 @@ public:
     std::string read_line(int16_t handle);
 
 private:
-    InputStream& standard_input_;
+    base::InputStream& standard_input_;
     store::FilePrimitives& files_;
     bool end_of_input_ = false;
 };

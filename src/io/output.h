@@ -10,26 +10,28 @@
 #include <cstdint>
 #include <span>
 
+#include "base/streams.h"
 #include "io/character_sink.h"
-#include "io/stream.h"
-#include "store/dos_files.h"
+#include "store/config/dos_files.h"
+#include "store/pids/pid.h"
 
 namespace io {
 
 constexpr int16_t kStandardOutput = 1;
-constexpr uint16_t kPidSize = 16;
+using store::kPidSize;
 
 // Raw writes to DOS handles. Before a raw write to handle 1 the standard
-// output stream delivers what it holds, so the bytes keep their order.
+// output stream delivers what it holds, so the bytes keep their order, and
+// the write is binary: no line end of it is changed.
 class RawWriter {
 public:
-    RawWriter(store::DosFiles& dos, OutputStream& standard_output)
+    RawWriter(store::DosFiles& dos, base::OutputStream& standard_output)
         : dos_(dos), standard_output_(standard_output) {}
     void write(int16_t handle, const uint8_t* bytes, uint16_t n);
 
 private:
     store::DosFiles& dos_;
-    OutputStream& standard_output_;
+    base::OutputStream& standard_output_;
 };
 
 class Output {

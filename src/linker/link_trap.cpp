@@ -8,7 +8,7 @@ namespace linker {
 using platform::FarPtr;
 
 LinkTrap::LinkTrap(platform::Machine& machine, const ProcedureTable& table,
-                   io::OutputStream& out, control::Fatal& fatal, uint16_t segment)
+                   base::OutputStream& out, base::Fatal& fatal, uint16_t segment)
     : machine_(machine), table_(table), out_(out), fatal_(fatal), segment_(segment) {
     auto& memory = machine_.memory();
     for (uint16_t i = 0; i < sizeof trap_layout::kSignature; ++i)

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "control/fatal.h"
-#include "io/stream.h"
+#include "base/fatal.h"
+#include "base/streams.h"
 #include "linker/procedure_table.h"
 #include "platform/machine.h"
 
@@ -39,8 +39,8 @@ constexpr uint16_t kPadding = 6;    // no-operations from here to the old zero
 class LinkTrap {
 public:
     // Writes the signature and the handler into `segment`:0000.
-    LinkTrap(platform::Machine& machine, const ProcedureTable& table, io::OutputStream& out,
-             control::Fatal& fatal, uint16_t segment);
+    LinkTrap(platform::Machine& machine, const ProcedureTable& table, base::OutputStream& out,
+             base::Fatal& fatal, uint16_t segment);
     LinkTrap(const LinkTrap&) = delete;
     LinkTrap& operator=(const LinkTrap&) = delete;
 
@@ -58,8 +58,8 @@ private:
 
     platform::Machine& machine_;
     const ProcedureTable& table_;
-    io::OutputStream& out_;
-    control::Fatal& fatal_;
+    base::OutputStream& out_;
+    base::Fatal& fatal_;
     uint16_t segment_;
 };
 

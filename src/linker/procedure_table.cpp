@@ -12,7 +12,7 @@ using namespace table_layout;
 using platform::FarPtr;
 
 ProcedureTable::ProcedureTable(platform::Machine& machine, FarPtr table, uint16_t stub_segment,
-                               control::Fatal& fatal)
+                               base::Fatal& fatal)
     : machine_(machine), fatal_(fatal), table_(table), stub_segment_(stub_segment) {
     auto& memory = machine_.memory();
     for (uint16_t i = 0; i < kBytes; ++i) memory.write8(table_.seg, uint16_t(table_.off + i), 0);

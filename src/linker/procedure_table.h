@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/fatal.h"
+#include "base/fatal.h"
 #include "platform/machine.h"
 
 namespace linker {
@@ -41,7 +41,7 @@ public:
 
     // Writes the table at `table` and the stubs from `stub_segment`:0000.
     ProcedureTable(platform::Machine& machine, platform::FarPtr table, uint16_t stub_segment,
-                   control::Fatal& fatal);
+                   base::Fatal& fatal);
     ProcedureTable(const ProcedureTable&) = delete;
     ProcedureTable& operator=(const ProcedureTable&) = delete;
 
@@ -67,7 +67,7 @@ private:
     int index_of(std::string_view name) const;
 
     platform::Machine& machine_;
-    control::Fatal& fatal_;
+    base::Fatal& fatal_;
     platform::FarPtr table_;
     uint16_t stub_segment_;
     std::vector<Procedure> procedures_;

@@ -1,13 +1,11 @@
 // The memory block manager over the DOS memory services.
 #include "memory/blocks.h"
 
-#include <string>
+#include "platform/dos/errors.h"
 
 namespace memory {
 
-namespace {
-constexpr uint16_t kDosArenaDestroyed = 7;
-}
+using platform::dos::kArenaTrashed;
 
 bool Blocks::request(uint16_t bytes, uint16_t& segment) {
     DosMemory::Allocation a = dos_.allocate(uint16_t(bytes / 16 + 1));
@@ -15,7 +13,7 @@ bool Blocks::request(uint16_t bytes, uint16_t& segment) {
         segment = a.segment;
         return true;
     }
-    if (a.error == kDosArenaDestroyed) errors_.storeerror("memory control blocks destroyed ");
+    if (a.error == kArenaTrashed) storeerror_("memory control blocks destroyed ");
     last_shortfall_ = a.largest;
     return false;
 }
@@ -40,16 +38,16 @@ platform::FarPtr Blocks::claimblock(uint16_t bytes) {
     stabilise();
     if (request(bytes, segment)) return {0, segment};
 
-    streams_.out("\nAttempt to claim " + std::to_string(unsigned(bytes)) + " bytes");
-    streams_.out(" Memory available " + std::to_string(memoryavailable()) + "\n");
-    errors_.storeerror("Heap overflow ");
+    out_.printf("\nAttempt to claim %u bytes", unsigned(bytes));
+    out_.printf(" Memory available %d\n", int(memoryavailable()));
+    storeerror_("Heap overflow ");
 }
 
 void Blocks::dosfreeseg(platform::FarPtr block) {
     uint16_t error = dos_.release(block.seg);
     if (error == 0) return;
-    if (error == kDosArenaDestroyed) errors_.storeerror("memory control blocks destroyed ");
-    errors_.storeerror("illegal dosfreeseg call");
+    if (error == kArenaTrashed) storeerror_("memory control blocks destroyed ");
+    storeerror_("illegal dosfreeseg call");
 }
 
 }  // namespace memory

@@ -12,8 +12,10 @@
 
 #include <cstdint>
 
-#include "memory/services.h"
-#include "memory/store_error.h"
+#include "base/fatal.h"
+#include "base/streams.h"
+#include "memory/dos_memory.h"
+#include "memory/reclaimer.h"
 #include "platform/memory.h"
 
 namespace memory {
@@ -22,8 +24,10 @@ constexpr int16_t kCollectionInterval = 500;
 
 class Blocks {
 public:
-    Blocks(DosMemory& dos, StdStreams& streams, StoreError& errors)
-        : dos_(dos), streams_(streams), errors_(errors) {}
+    // `storeerror` is the object store's fatal report, through which the
+    // manager's own failures end the program.
+    Blocks(DosMemory& dos, base::OutputStream& out, const base::FatalReport& storeerror)
+        : dos_(dos), out_(out), storeerror_(storeerror) {}
 
     // Until the object store sets itself here, collect and stabilise do nothing.
     void set_reclaimer(Reclaimer* reclaimer) { reclaimer_ = reclaimer; }
@@ -44,8 +48,8 @@ private:
     void stabilise();
 
     DosMemory& dos_;
-    StdStreams& streams_;
-    StoreError& errors_;
+    base::OutputStream& out_;
+    const base::FatalReport& storeerror_;
     Reclaimer* reclaimer_ = nullptr;
     // Runs across the whole life of the host; never reset between programs.
     int16_t countdown_ = kCollectionInterval;

@@ -1,4 +1,4 @@
-// The object heap over the PID table and layer 3.
+// The object heap over the PID table and the object store.
 #include "objects/heap.h"
 
 #include <algorithm>
@@ -9,53 +9,52 @@
 
 namespace objects {
 
-Heap::Heap(platform::Memory& m, memory::Blocks& blocks, store::PidTable& table, store::Store& store,
-           store::Layer3& layer3, memory::StoreError& errors, memory::StdStreams& streams)
+Heap::Heap(platform::Memory& m, memory::Blocks& blocks, store::PidTable& table,
+           store::PidMaker& pids, store::ObjectStore& object_store,
+           const base::FatalReport& storeerror, base::OutputStream& out)
     : m_(m),
       blocks_(blocks),
       table_(table),
-      store_(store),
-      layer3_(layer3),
-      errors_(errors),
-      streams_(streams) {
-    layer3_.set_object_maker(*this);
+      pids_(pids),
+      object_store_(object_store),
+      storeerror_(storeerror),
+      out_(out) {
+    object_store_.set_object_maker(*this);
 }
 
 platform::FarPtr Heap::resolve(const store::Pid& pid) {
-    platform::FarPtr e = table_.pidlookup(pid);
-    if (e != platform::FarPtr{}) return e;
-    layer3_.faultin(pid);
-    e = table_.pidlookup(pid);
-    if (e == platform::FarPtr{}) layer3_.storeerror(" obj alloc failed ");
-    return e;
+    const platform::FarPtr e = table_.pidlookup(pid);
+    return e != platform::FarPtr{} ? e : object_store_.faultin(pid);
 }
 
 void Heap::newobject(uint16_t size, bool haspids, uint32_t out) {
     if (first_use_) heapinit();
-    store_.newpid().write(m_, out);
+    pids_.newpid().write(m_, out);
     // Read back from `out`: the PID lives there, not here, across the
     // block requests makeobject makes.
     makeobject(pid_at(out), size, 0, kNewAttrMask, haspids ? store::kFlagHaspids : 0);
 }
 
-bool Heap::makeobject(const store::Pid& pid, uint16_t size, uint8_t attr, uint8_t mask,
-                      uint8_t flags) {
+platform::FarPtr Heap::makeobject(const store::Pid& pid, uint16_t size, uint8_t attr, uint8_t mask,
+                                  uint8_t flags) {
     if (size == 0 || size > kMaxObjectSize) {
-        streams_.out("size = " + std::to_string(size) + " ");
-        errors_.storeerror(" illegal object size");
+        out_.printf("size = %u ", unsigned(size));
+        storeerror_(" illegal object size");
     }
     const platform::FarPtr block = blocks_.claimblock(size);
     // pidinsert may collect: the new block is not in the table yet, so it
-    // is neither scanned nor freed by that collection.
-    const platform::FarPtr e = table_.pidinsert(pid);
-    m_.write16(e.seg, uint16_t(e.off + store::kEntrySizeField), size);
-    m_.write_far(e.seg, uint16_t(e.off + store::kEntryWhere), block);
-    pid.write(m_, e.address());
-    m_.write8(e.seg, uint16_t(e.off + store::kEntryAttr), attr);
-    m_.write8(e.seg, uint16_t(e.off + store::kEntryAttrmask), mask);
-    m_.write8(e.seg, uint16_t(e.off + store::kEntryFlags), flags);
+    // is neither scanned nor freed by that collection. The entry it makes
+    // holds the PID already.
+    store::EntryRef e(m_, table_.pidinsert(pid));
+    e.set_size(size);
+    e.set_where(block);
+    e.set_attr(attr);
+    e.set_attrmask(mask);
+    e.set_flags(flags);
+    // Object blocks are DOS blocks of conventional memory, below the
+    // device floor: plain RAM that may be written directly.
     std::fill_n(m_.ram() + block.address(), size, uint8_t(0));
-    return true;
+    return e.address();
 }
 
 void Heap::getattr(uint32_t object, uint32_t out) {
@@ -63,20 +62,21 @@ void Heap::getattr(uint32_t object, uint32_t out) {
     m_.write8(out + 1, 0);
 }
 
-uint8_t Heap::attribute(const store::Pid& pid) {
-    const platform::FarPtr e = resolve(pid);
-    return m_.read8(e.seg, uint16_t(e.off + store::kEntryAttr));
+Heap::View Heap::view(uint32_t object) {
+    const store::EntryRef e = entry(resolve(pid_at(object)));
+    return {e.where(), e.size(), e.attr()};
 }
+
+uint8_t Heap::attribute(const store::Pid& pid) { return entry(resolve(pid)).attr(); }
 
 void Heap::setattr(uint32_t object, uint32_t inout) {
     m_.write8(inout, setattr(pid_at(object), m_.read8(inout)));
 }
 
 uint8_t Heap::setattr(const store::Pid& pid, uint8_t value) {
-    const platform::FarPtr e = resolve(pid);
-    const uint8_t old = m_.read8(e.seg, uint16_t(e.off + store::kEntryAttr));
-    const uint8_t mask = m_.read8(e.seg, uint16_t(e.off + store::kEntryAttrmask));
-    m_.write8(e.seg, uint16_t(e.off + store::kEntryAttr), uint8_t(value & mask));
+    store::EntryRef e = entry(resolve(pid));
+    const uint8_t old = e.attr();
+    e.set_attr(uint8_t(value & e.attrmask()));
     return old;
 }
 
@@ -123,15 +123,15 @@ void Heap::read_host(const store::Pid& pid, uint16_t offset, void* destination, 
 }
 
 void Heap::heapinit() {
-    if (save_area_) layer3_.set_save_area(save_area_->low(), save_area_->high());
+    if (save_area_) object_store_.set_save_area(save_area_->low(), save_area_->high());
     first_use_ = false;
-    store_.seedpids();
+    pids_.seedpids();
     table_.pidtableinit();
 }
 
 void Heap::heapend() {
-    layer3_.collect(store::kFinalCollection);
-    layer3_.stabilise();
+    object_store_.collect(store::kFinalCollection);
+    object_store_.stabilise();
     table_.pidclear();
 }
 

@@ -3,7 +3,7 @@
 // the attribute byte of its PID entry. While resident its bytes live in a
 // memory block of their own (claimblock, offset 0 holds byte 0) that its
 // entry in the PID table points at; every operation looks the PID up and
-// asks layer 3 to bring the object in when the table does not hold it.
+// asks the object store to bring the object in when the table does not hold it.
 //
 // Object arguments are linear addresses of 16-byte PIDs in emulated memory
 // (or PIDs by value, for C++ callers that read one there). An address that
@@ -16,14 +16,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/fatal.h"
+#include "base/streams.h"
 #include "memory/blocks.h"
-#include "memory/services.h"
-#include "memory/store_error.h"
 #include "platform/memory.h"
-#include "store/layer3.h"
-#include "store/pid.h"
-#include "store/pid_table.h"
-#include "store/store.h"
+#include "store/layer3/object_store.h"
+#include "store/pids/pid.h"
+#include "store/pids/pid_generator.h"
+#include "store/pids/pid_table.h"
 
 namespace objects {
 
@@ -34,9 +34,12 @@ class SaveArea;
 
 class Heap : public store::ObjectMaker {
 public:
-    // Registers itself as layer 3's object maker.
-    Heap(platform::Memory& m, memory::Blocks& blocks, store::PidTable& table, store::Store& store,
-         store::Layer3& layer3, memory::StoreError& errors, memory::StdStreams& streams);
+    // Registers itself as the object store's object maker. `out` is
+    // standard output (detail lines), `storeerror` the object store's
+    // fatal report.
+    Heap(platform::Memory& m, memory::Blocks& blocks, store::PidTable& table, store::PidMaker& pids,
+         store::ObjectStore& object_store, const base::FatalReport& storeerror,
+         base::OutputStream& out);
     Heap(const Heap&) = delete;
     Heap& operator=(const Heap&) = delete;
 
@@ -46,8 +49,8 @@ public:
     // A new object of `size` zero bytes under a fresh PID, written to the
     // 16 bytes at `out`. May collect or stabilise before it returns.
     void newobject(uint16_t size, bool haspids, uint32_t out);
-    bool makeobject(const store::Pid& pid, uint16_t size, uint8_t attr, uint8_t mask,
-                    uint8_t flags) override;
+    platform::FarPtr makeobject(const store::Pid& pid, uint16_t size, uint8_t attr, uint8_t mask,
+                                uint8_t flags) override;
 
     // Address of the object's byte 0 (segment:0000).
     platform::FarPtr objaddr(uint32_t object) { return objaddr(pid_at(object)); }
@@ -55,6 +58,15 @@ public:
     uint32_t objlinear(const store::Pid& pid) { return objaddr(pid).address(); }
     uint16_t objsize(uint32_t object) { return objsize(pid_at(object)); }
     uint16_t objsize(const store::Pid& pid) { return entry(resolve(pid)).size(); }
+
+    // Where, how large and of which kind an object is, from one lookup (the
+    // object is brought in if needed). `where` is valid until the next block request.
+    struct View {
+        platform::FarPtr where;
+        uint16_t size;
+        uint8_t attribute;
+    };
+    View view(uint32_t object);
 
     // out[0] = the attribute byte, out[1] = 0.
     void getattr(uint32_t object, uint32_t out);
@@ -86,7 +98,6 @@ public:
     bool first_use() const { return first_use_; }
 
     store::PidTable& table() { return table_; }
-    store::Layer3& layer3() { return layer3_; }
 
 private:
     store::Pid pid_at(uint32_t address) const { return store::Pid::read(m_, address); }
@@ -98,10 +109,10 @@ private:
     platform::Memory& m_;
     memory::Blocks& blocks_;
     store::PidTable& table_;
-    store::Store& store_;
-    store::Layer3& layer3_;
-    memory::StoreError& errors_;
-    memory::StdStreams& streams_;
+    store::PidMaker& pids_;
+    store::ObjectStore& object_store_;
+    const base::FatalReport& storeerror_;
+    base::OutputStream& out_;
     const SaveArea* save_area_ = nullptr;
     bool first_use_ = true;
     std::vector<uint8_t> copy_;  // the bytes of one copy operation

@@ -8,7 +8,7 @@
 
 #include "platform/cpu/cpu.h"
 #include "platform/memory.h"
-#include "store/pid.h"
+#include "store/pids/pid.h"
 
 namespace objects {
 

@@ -17,7 +17,7 @@
 #include <stdexcept>
 
 #include "platform/memory.h"
-#include "store/pid.h"
+#include "store/pids/pid.h"
 
 namespace objects {
 

@@ -25,11 +25,11 @@
 #include <array>
 #include <cstdint>
 
+#include "base/fatal.h"
 #include "control/error_context.h"
-#include "control/fatal.h"
 #include "linker/procedure_table.h"
 #include "objects/heap.h"
-#include "objects/strings_cache.h"
+#include "objects/string_maker.h"
 #include "platform/machine.h"
 
 namespace objects {
@@ -47,8 +47,8 @@ inline uint16_t structure_size(const Descriptor& d) {
 
 class Structures {
 public:
-    Structures(platform::Machine& machine, Heap& heap, StringCache& strings,
-               control::ErrorContext& context, control::Fatal& fatal)
+    Structures(platform::Machine& machine, Heap& heap, StringMaker& strings,
+               control::ErrorContext& context, base::Fatal& fatal)
         : machine_(machine), heap_(heap), strings_(strings), context_(context), fatal_(fatal) {}
 
     void define_procedures(linker::ProcedureTable& table);
@@ -63,9 +63,9 @@ private:
 
     platform::Machine& machine_;
     Heap& heap_;
-    StringCache& strings_;
+    StringMaker& strings_;
     control::ErrorContext& context_;
-    control::Fatal& fatal_;
+    base::Fatal& fatal_;
 };
 
 }  // namespace objects

@@ -1,34 +1,10 @@
 #include "platform/pc.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
-namespace platform {
+#include "platform/video/front_end.h"
 
-PcConfig PcConfig::from_environment() {
-    PcConfig config;
-    if (const char* drive = std::getenv("BRINDLE_DRIVE_C"); drive != nullptr && *drive != '\0')
-        config.drive_c = drive;
-    if (const char* kib = std::getenv("BRINDLE_MEMORY_KIB"); kib != nullptr && *kib != '\0') {
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(kib, &end, 10);
-        if (*end != '\0' || value < 64 || value > 640)
-            throw std::invalid_argument(std::string("BRINDLE_MEMORY_KIB must be a number of KiB from 64 to 640, not \"") +
-                                        kib + "\"");
-        config.memory_kib = unsigned(value);
-    }
-    if (const char* core = std::getenv("BRINDLE_CPU"); core != nullptr && *core != '\0') {
-        const std::string name = core;
-        if (name == "translating")
-            config.cpu = cpu::Core::Translating;
-        else if (name == "interpreter")
-            config.cpu = cpu::Core::Interpreter;
-        else
-            throw std::invalid_argument("BRINDLE_CPU must be \"translating\" or \"interpreter\", not \"" +
-                                        name + "\"");
-    }
-    return config;
-}
+namespace platform {
 
 namespace {
 
@@ -38,12 +14,21 @@ dos::DosConfig dos_config(const PcConfig& config) {
     dos::DosConfig d;
     d.drive_c = config.drive_c.empty() ? "." : config.drive_c;
     d.memory_top = uint16_t(config.memory_kib * 64);  // 64 paragraphs a KiB
+    d.aux_file = config.aux_file;
+    d.printer_file = config.printer_file;
+    d.host_line_ends = config.newline == PcConfig::Newline::Host;
     return d;
 }
 
 bios::BiosSettings bios_settings(const PcConfig& config) {
-    bios::BiosSettings s = bios::BiosSettings::from_environment();
+    bios::BiosSettings s;
+    s.adapter = config.adapter;
     s.memory_kb = uint16_t(config.memory_kib);
+    s.terminal = video::FrontEnd::wanted(config.terminal, s.out_fd);
+    s.terminal_graphics = config.terminal.graphics;
+    s.display = config.display;
+    s.screenshot = config.screenshot;
+    s.host_line_ends = config.newline == PcConfig::Newline::Host;
     return s;
 }
 
@@ -58,6 +43,11 @@ Pc::Pc(const PcConfig& config)
       dos_(machine_, dos_config(config)) {
     bios_.install();
     dos_.set_console(&bios_.console_input(), &bios_.console_output());
+    // A person's request to stop (the window closed) ends the running
+    // program as Ctrl-Break does, until the host connects its own path.
+    bios_.on_interrupt = [this] {
+        if (dos_.running_children() > 0) dos_.terminate(0, dos::ExitKind::Break);
+    };
 }
 
 }  // namespace platform

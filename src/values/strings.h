@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "linker/procedure_table.h"
-#include "values/services.h"
+#include "values/value_services.h"
 #include "values/vector_layout.h"
 #include "values/vectors.h"
 
@@ -22,7 +22,7 @@ using TextBuffer = std::array<uint8_t, string_layout::kTextBufferSize>;
 
 class Strings {
 public:
-    Strings(Services& services, Vectors& vectors) : s_(services), vectors_(vectors) {}
+    Strings(ValueServices& services, Vectors& vectors) : s_(services), vectors_(vectors) {}
 
     // Attaches `_llstring`, `_substrop`, `_compstr` and `_concat`.
     void define(linker::ProcedureTable& table);
@@ -42,7 +42,7 @@ private:
     // A scratch block from the memory block manager, given back on return.
     struct Scratch;
 
-    Services& s_;
+    ValueServices& s_;
     Vectors& vectors_;
 };
 

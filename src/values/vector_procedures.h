@@ -6,14 +6,14 @@
 #include <cstdint>
 
 #include "linker/procedure_table.h"
-#include "values/services.h"
+#include "values/value_services.h"
 #include "values/vectors.h"
 
 namespace values {
 
 class VectorProcedures {
 public:
-    VectorProcedures(Services& services, Vectors& vectors) : s_(services), vectors_(vectors) {}
+    VectorProcedures(ValueServices& services, Vectors& vectors) : s_(services), vectors_(vectors) {}
 
     // Attaches `_makevec`, `_iliffeint`, `_iliffereal`, `_iliffepntr`,
     // `_subvib`, `_subvr`, `_subvp`, `_subvassib`, `_subvassr`,
@@ -42,7 +42,7 @@ private:
     void from_block(uint16_t at, uint32_t to, uint16_t n);
     void to_block(uint32_t from, uint16_t at, uint16_t n);
 
-    Services& s_;
+    ValueServices& s_;
     Vectors& vectors_;
 };
 

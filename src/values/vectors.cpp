@@ -2,7 +2,9 @@
 #include "values/vectors.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
+
+#include "base/little_endian.h"
 
 #include "values/vector_layout.h"
 
@@ -18,10 +20,9 @@ void Vectors::mkvector(int16_t lower, int32_t count, uint16_t element_size, uint
     heap_.newobject(uint16_t(size), element_size == 16 && count > 0, where);
     const store::Pid pid = store::Pid::read(m_, where);
     heap_.setattr(pid, layout::attribute_of(element_size));
-    const uint32_t bound = uint32_t(int32_t(lower));
-    const uint8_t bytes[4] = {uint8_t(bound), uint8_t(bound >> 8), uint8_t(bound >> 16),
-                              uint8_t(bound >> 24)};
-    heap_.write_host(pid, layout::kLowerBound, bytes, sizeof bytes);
+    uint8_t bound[4];
+    base::put_le(bound, uint32_t(int32_t(lower)), 4);
+    heap_.write_host(pid, layout::kLowerBound, bound, sizeof bound);
 }
 
 uint16_t Vectors::elemsize(uint32_t vector) {
@@ -43,23 +44,25 @@ int32_t Vectors::upper_bound(uint32_t vector) {
 }
 
 uint32_t Vectors::element(uint32_t vector, int16_t index, uint16_t access) {
-    const uint16_t e = elemsize(vector);
-    const int32_t lower = lower_bound(vector);
-    const int32_t size = heap_.objsize(vector);
+    // One lookup gives the kind, size and place: nothing after it can
+    // request a block, so the place stays valid.
+    const objects::Heap::View v = heap_.view(vector);
+    const uint16_t e = layout::element_size_of(v.attribute);
+    const int32_t lower = int16_t(m_.read16(v.where.seg, uint16_t(v.where.off + layout::kLowerBound)));
+    const int32_t size = v.size;
     const int32_t upper = lower + layout::element_count(size, e) - 1;
     if (index < lower || index > upper) bounds_fault(index, lower, upper);
     if (layout::element_offset(index, lower, e) + access > size) bounds_fault(index, lower, index - 1);
-    // Looked up last: nothing after this can request a block.
-    return heap_.objaddr(vector).address() + layout::element_offset(index, lower, e);
+    return v.where.address() + layout::element_offset(index, lower, e);
 }
 
 void Vectors::bounds_fault(int32_t index, int32_t lower, int32_t upper) {
+    char detail[40];
     if (index < lower)
-        out_.printf("\n%d < %d\n", int(index), int(lower));
+        std::snprintf(detail, sizeof detail, "\n%d < %d\n", int(index), int(lower));
     else
-        out_.printf("\n%d > %d\n", int(index), int(upper));
-    fatal_.saerror("array bounds fault");
-    std::abort();  // the run-time error routine never returns
+        std::snprintf(detail, sizeof detail, "\n%d > %d\n", int(index), int(upper));
+    fatal_.after(out_, detail, "array bounds fault");
 }
 
 }  // namespace values

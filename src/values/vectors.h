@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "control/fatal.h"
-#include "io/stream.h"
+#include "base/fatal.h"
+#include "base/streams.h"
 #include "objects/heap.h"
 #include "platform/memory.h"
 
@@ -19,7 +19,7 @@ namespace values {
 
 class Vectors {
 public:
-    Vectors(platform::Memory& m, objects::Heap& heap, control::Fatal& fatal, io::OutputStream& out)
+    Vectors(platform::Memory& m, objects::Heap& heap, base::Fatal& fatal, base::OutputStream& out)
         : m_(m), heap_(heap), fatal_(fatal), out_(out) {}
     Vectors(const Vectors&) = delete;
     Vectors& operator=(const Vectors&) = delete;
@@ -53,13 +53,13 @@ public:
     [[noreturn]] void bounds_fault(int32_t index, int32_t lower, int32_t upper);
 
     objects::Heap& heap() { return heap_; }
-    control::Fatal& fatal() { return fatal_; }
+    base::Fatal& fatal() { return fatal_; }
 
 private:
     platform::Memory& m_;
     objects::Heap& heap_;
-    control::Fatal& fatal_;
-    io::OutputStream& out_;
+    base::Fatal& fatal_;
+    base::OutputStream& out_;
 };
 
 }  // namespace values

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "control/control.h"
-#include "io/fake_handles.h"
 #include "linker/procedure_table.h"
+#include "support/procedure_call.h"
+#include "support/recording_streams.h"
 
 namespace control::testing {
 
@@ -29,7 +30,7 @@ protected:
     ControlTest()
         : streams(handles),
           control(m, streams, [this] { ++ended; throw ProcessEnded(); }),
-          table(m, {0, kDataSeg}, kStubSeg, control.errors) {
+          table(m, {0, kDataSeg}, kStubSeg, control.run_time_error) {
         handles.devices[1] = handles.devices[2] = true;
         control.define_procedures(table);
         m.cpu().set(platform::cpu::SS, kStackSeg);
@@ -44,19 +45,13 @@ protected:
     // Calls a standard procedure's stub as a far call would reach it, with
     // `words` pushed as its parameter block (the first one highest).
     void call(const char* name, std::initializer_list<uint16_t> words = {}) {
-        auto& cpu = m.cpu();
-        for (uint16_t w : words) cpu.push16(w);
-        cpu.push16(0x1234);  // return CS
-        cpu.push16(0x0056);  // return IP
-        const platform::FarPtr at = table.entry(name);
-        cpu.set(platform::cpu::CS, at.seg);
-        cpu.set_ip(uint16_t(at.off + 4));
-        m.host_calls().call(m.memory().read16(at.seg, uint16_t(at.off + 2)));
+        for (uint16_t w : words) m.cpu().push16(w);
+        test_support::call_stub(m, table.entry(name));
     }
 
     platform::Machine m;
-    io::testing::FakeHandles handles;
-    io::StandardStreams streams;
+    test_support::FakeHandles handles;
+    base::StandardStreams streams;
     int ended = 0;
     Control control;
     linker::ProcedureTable table;

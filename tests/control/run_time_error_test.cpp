@@ -11,7 +11,7 @@ TEST_F(ControlTest, ErrorAtLine12ReportsTerminatesOnceAndEnds) {
     int terminations = 0;
     control.lifecycle.termination.close_store = [&] { ++terminations; };
     register_program(12);
-    EXPECT_THROW(control.errors.saerror("structure class violation"), ProcessEnded);
+    EXPECT_THROW(control.run_time_error.saerror("structure class violation"), ProcessEnded);
     EXPECT_EQ(handles.all(2),
               "\r\nBrindle Run time library error:\r\n\t structure class violation\r\n"
               "line 12\r\n(null) 0\r\n");
@@ -24,7 +24,7 @@ TEST_F(ControlTest, ReportShowsTheLastRecordedContext) {
     register_program(3);
     control.context.record("FORMSTRUCT", {0x1a2b, kStackSeg});
     control.context.record("CONCAT", {0xffe0, kStackSeg});
-    EXPECT_THROW(control.errors.saerror("x"), ProcessEnded);
+    EXPECT_THROW(control.run_time_error.saerror("x"), ProcessEnded);
     EXPECT_NE(handles.all(2).find("line 3\r\nCONCAT ffe0\r\n"), std::string::npos);
 }
 
@@ -33,9 +33,9 @@ TEST_F(ControlTest, ErrorDuringItsOwnTerminationIsReportedButNotTerminatedAgain)
     register_program(40);
     control.lifecycle.termination.heapend = [&] {
         ++terminations;
-        control.errors.saerror("called from layer 3");
+        control.run_time_error.saerror("called from layer 3");
     };
-    EXPECT_THROW(control.errors.saerror("Heap overflow "), ProcessEnded);
+    EXPECT_THROW(control.run_time_error.saerror("Heap overflow "), ProcessEnded);
     EXPECT_EQ(terminations, 1);
     EXPECT_EQ(ended, 1);  // the inner report ended the process
     const std::string err = handles.all(2);
@@ -46,7 +46,7 @@ TEST_F(ControlTest, ErrorDuringItsOwnTerminationIsReportedButNotTerminatedAgain)
 TEST_F(ControlTest, ErrorBeforeAnyProgramShowsLine0AndRunsNoTermination) {
     int terminations = 0;
     control.lifecycle.termination.restore_divide_vector = [&] { ++terminations; };
-    EXPECT_THROW(control.errors.saerror("called by linker"), ProcessEnded);
+    EXPECT_THROW(control.run_time_error.saerror("called by linker"), ProcessEnded);
     EXPECT_EQ(handles.all(2),
               "\r\nBrindle Run time library error:\r\n\t called by linker\r\nline 0\r\n"
               "(null) 0\r\n");
@@ -59,7 +59,7 @@ TEST_F(ControlTest, PendingStandardOutputIsDeliveredBeforeTheProcessEnds) {
     register_program(5);
     streams.out.write("detail line\n");
     EXPECT_EQ(handles.all(1), "");
-    EXPECT_THROW(control.errors.saerror("x"), ProcessEnded);
+    EXPECT_THROW(control.run_time_error.saerror("x"), ProcessEnded);
     EXPECT_EQ(handles.all(1), "detail line\r\n");
     // ... and before the report, so a shared file reads in order.
     ASSERT_FALSE(handles.order.empty());
@@ -68,7 +68,7 @@ TEST_F(ControlTest, PendingStandardOutputIsDeliveredBeforeTheProcessEnds) {
 
 TEST_F(ControlTest, NegativeLineIsShownSigned) {
     register_program(-2);
-    EXPECT_THROW(control.errors.saerror("x"), ProcessEnded);
+    EXPECT_THROW(control.run_time_error.saerror("x"), ProcessEnded);
     EXPECT_NE(handles.all(2).find("line -2\r\n"), std::string::npos);
     EXPECT_EQ(control.program.return_code(), -2);
 }

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <sstream>
 
-#include "host/brindle_run.h"
 #include "linker/procedure_names.h"
+#include "support/brindle_run.h"
 
 namespace host::testing {
+using namespace test_support;
 namespace {
 
 // The stub offset of a procedure: stubs are five bytes each, one per
@@ -55,7 +56,9 @@ TEST(LinkTrap, SitesAreRewrittenByteForByte) {
         EXPECT_EQ(site[1], 0x9Au);
         EXPECT_EQ(site[2] | site[3] << 8, stub_offset(name));
         const unsigned seg = site[4] | site[5] << 8;
-        if (stub_segment) EXPECT_EQ(seg, stub_segment);  // every stub in one segment
+        if (stub_segment) {
+            EXPECT_EQ(seg, stub_segment);  // every stub in one segment
+        }
         stub_segment = seg;
         for (size_t k = 6; k < site.size(); ++k) EXPECT_EQ(site[k], 0x90u) << "byte " << k;
         ASSERT_EQ(stub.size(), 5u);
@@ -66,24 +69,6 @@ TEST(LinkTrap, SitesAreRewrittenByteForByte) {
     // Four stepped sites and two Returncode sites run twice: six traps.
     std::string rest((std::istreambuf_iterator<char>(lines)), std::istreambuf_iterator<char>());
     EXPECT_EQ(rest, "traps 0006 rc 0000 0000\r\n");
-}
-
-TEST(LinkTrap, UnknownNameEndsTheProgramBeforeTheSiteRuns) {
-    Scratch s;
-    const auto tb = s.install_compiler("host_unknown");
-    const Outcome o = s.run();
-    EXPECT_EQ(o.out, startup_line(tb) + "linker error can not find _Writei\r\n");
-    EXPECT_EQ(o.err, error_report("called by linker", 300));
-    EXPECT_EQ(o.exit_code, 300 % 256);
-}
-
-TEST(LinkTrap, UnknownNameBeforeAnyProgramShowsLine0) {
-    Scratch s;
-    const auto tb = s.install_compiler("host_unknown_early");
-    const Outcome o = s.run();
-    EXPECT_EQ(o.out, startup_line(tb) + "linker error can not find _nosuch\r\n");
-    EXPECT_EQ(o.err, error_report("called by linker", 0));
-    EXPECT_EQ(o.exit_code, 1);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 
 #include <regex>
 
-#include "host/brindle_run.h"
+#include "support/brindle_run.h"
 
 namespace host::testing {
+using namespace test_support;
 namespace {
 
 std::string traces(int from, int to) {

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "io/character_sink.h"
-#include "io/fake_handles.h"
 #include "io/input.h"
 #include "io/output.h"
-#include "memory/fakes.h"
-#include "store/fake_dos.h"
-#include "store/file_primitives.h"
+#include "store/config/file_primitives.h"
+#include "support/fake_dos.h"
+#include "support/fakes.h"
+#include "support/recording_streams.h"
+#include "support/recording_streams.h"
 
 namespace io::testing {
 
@@ -28,7 +29,7 @@ struct RecordingSink : CharacterSink {
 };
 
 // A fake DOS whose handles 1 and 2 are recorded as they are written.
-struct Dos : testing_fakes::FakeDos {
+struct Dos : test_support::FakeDos {
     std::map<uint16_t, std::vector<std::string>> standard_writes;
     store::DosResult write(uint16_t handle, const uint8_t* buffer, uint16_t count) override {
         if (handle == 1 || handle == 2) {
@@ -42,7 +43,7 @@ struct Dos : testing_fakes::FakeDos {
 class IoTest : public ::testing::Test {
 protected:
     IoTest()
-        : streams(handles), files(dos, texts, fatal), raw(dos, streams.out), output(sink, raw),
+        : streams(handles), files(dos, texts.out, fatal), raw(dos, streams.out), output(sink, raw),
           input(streams.in, files) {}
 
     // Opens a file of the fake DOS holding `bytes` for reading and writing.
@@ -53,11 +54,11 @@ protected:
     // Standard input holding `text`.
     void standard_input(const std::string& text) { handles.chunks = {text}; }
 
-    FakeHandles handles;
-    StandardStreams streams;
+    test_support::FakeHandles handles;
+    base::StandardStreams streams;
     Dos dos;
-    testing_fakes::Streams texts;
-    testing_fakes::ThrowingFatal fatal;
+    test_support::RecordingStreams texts;  // the file primitives' detail lines
+    test_support::ThrowingFatal fatal;
     store::FilePrimitives files;
     RecordingSink sink;
     RawWriter raw;

@@ -18,7 +18,7 @@ TEST_F(OutputTest, IntegerWithWidthAndSpacesOnAFile) {
     output.write_integer(h, 12345, 3, 1);
     EXPECT_EQ(dos.text("data"), "  -32768  " + std::string(24, ' ') + "5" + "5" + "12345 ");
     // One write for the number, one for each run of spaces, none for no spaces.
-    EXPECT_EQ(dos.calls(testing_fakes::FakeDos::Op::Write), 6);
+    EXPECT_EQ(dos.calls(test_support::FakeDos::Op::Write), 6);
 }
 
 TEST_F(OutputTest, RealAndBooleanTexts) {
@@ -44,7 +44,7 @@ TEST_F(OutputTest, StringLineFeedsBecomeCarriageReturnLineFeed) {
     output.write_string(h, text);
     output.write_string(h, {});
     EXPECT_EQ(dos.text("data"), "a\r\nb");
-    EXPECT_EQ(dos.calls(testing_fakes::FakeDos::Op::Write), 3);  // a, CR LF, b
+    EXPECT_EQ(dos.calls(test_support::FakeDos::Op::Write), 3);  // a, CR LF, b
 }
 
 TEST_F(OutputTest, StandardOutputGoesToTheSinkOneCharacterAtATime) {
@@ -83,7 +83,7 @@ TEST_F(OutputTest, FailedWritesAreNotReported) {
     const int16_t h = files.dosopen("ro", 0);  // open for reading only
     output.write_integer(h, 5, 0, 1);
     EXPECT_EQ(dos.text("ro"), "old");
-    EXPECT_TRUE(texts.out_text.empty());
+    EXPECT_TRUE(texts.out_text().empty());
 }
 
 }  // namespace

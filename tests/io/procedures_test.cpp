@@ -1,7 +1,7 @@
 // The output, file and input procedures entered through their stubs with
 // parameter blocks laid out as a compiled caller pushes them, over a fresh
 // object heap and fake files.
-#include "io/procedures/procedures.h"
+#include "io/procedures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "values/values_fixture.h"
 
-namespace io::procedures {
+namespace io {
 namespace {
 
 using values::testing::Operands;
@@ -31,7 +31,7 @@ protected:
     // A library procedure's operands: the ten-byte linkage area lies below.
     static Operands library(Operands o) { return o.word(0).word(0).word(0).word(0); }
 
-    Procedures io{Services{*machine, heap, strings, values, files, std_streams}};
+    Procedures io{IoServices{*machine, heap, strings, values, files, streams.streams}};
 };
 
 TEST_F(ProceduresTest, WriteiReadsItsOperandsFromTheBlock) {
@@ -89,7 +89,7 @@ TEST_F(ProceduresTest, NumberReadersWriteTheirResultsOverTheHandle) {
     double r;
     const auto bytes = block(2, 8);
     std::memcpy(&r, bytes.data(), 8);
-    EXPECT_EQ(r, double(0.0015f));
+    EXPECT_EQ(r, 0.0015);
     EXPECT_EQ(call("_read_byte", Operands().word(h)), "");
     EXPECT_EQ(word_at(2), ' ');
     EXPECT_EQ(call("_eoi", Operands().word(h)), "");
@@ -151,22 +151,22 @@ TEST_F(ProceduresTest, OpenCreateSeekAndClose) {
     EXPECT_TRUE(dos.exists("new.txt"));
     ASSERT_EQ(call("_writei", Operands().word(c).word(7).word(0).word(0)), "");
     EXPECT_EQ(dos.text("new.txt"), "7");
-    EXPECT_TRUE(streams.out_text.empty());
+    EXPECT_TRUE(streams.out_text().empty());
 }
 
 TEST_F(ProceduresTest, OpenFailures) {
     ASSERT_EQ(call("_OPEN", library(Operands().pid(string(0, "missing")).word(0))), "");
     EXPECT_EQ(word_at(26), -1);
-    EXPECT_TRUE(streams.out_text.empty());
+    EXPECT_TRUE(streams.out_text().empty());
     dos.put("there", std::string("x"));
     EXPECT_EQ(call("_OPEN", library(Operands().pid(string(1, "there")).word(3))), "Called from layer 2");
-    EXPECT_NE(streams.out_text.find("attempt to open file there in mode 3\n"), std::string::npos);
-    EXPECT_NE(streams.out_text.find("invalid file access"), std::string::npos);
+    EXPECT_NE(streams.out_text().find("attempt to open file there in mode 3\n"), std::string::npos);
+    EXPECT_NE(streams.out_text().find("invalid file access"), std::string::npos);
 }
 
 TEST_F(ProceduresTest, CloseOfAnInvalidHandleEndsTheProgram) {
     EXPECT_EQ(call("_CLOSE", library(Operands().word(42))), "Called from layer 2");
-    EXPECT_NE(streams.out_text.find("invalid file handle"), std::string::npos);
+    EXPECT_NE(streams.out_text().find("invalid file handle"), std::string::npos);
 }
 
 TEST_F(ProceduresTest, CodeAndDecode) {
@@ -210,4 +210,4 @@ TEST_F(ProceduresTest, ArgcAndArgv) {
 }
 
 }  // namespace
-}  // namespace io::procedures
+}  // namespace io

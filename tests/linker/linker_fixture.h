@@ -10,25 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "io/fake_handles.h"
 #include "linker/link_trap.h"
 #include "linker/procedure_table.h"
+#include "support/fakes.h"
+#include "support/recording_streams.h"
 
 namespace linker::testing {
 
-// Thrown by the stand-in instead of ending a process.
-struct Reported : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class RecordingFatal : public control::Fatal {
-public:
-    [[noreturn]] void saerror(const std::string& message) override {
-        messages.push_back(message);
-        throw Reported(message);
-    }
-    std::vector<std::string> messages;
-};
+using Reported = test_support::Ended;
+using RecordingFatal = test_support::ThrowingFatal;
 
 constexpr uint16_t kTrapSeg = 0x0600;
 constexpr uint16_t kStubSeg = 0x0610;
@@ -83,8 +73,8 @@ protected:
     }
 
     platform::Machine m;
-    io::testing::FakeHandles handles;
-    io::StandardStreams streams;
+    test_support::FakeHandles handles;
+    base::StandardStreams streams;
     RecordingFatal fatal;
     ProcedureTable table;
     LinkTrap trap;

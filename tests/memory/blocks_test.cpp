@@ -7,13 +7,15 @@
 #include <functional>
 #include <vector>
 
-#include "memory/fakes.h"
+#include "store/layer3/object_store.h"
+#include "support/fakes.h"
+#include "support/recording_streams.h"
 
 namespace memory {
 namespace {
 
-using testing_fakes::Arena;
-using testing_fakes::Ended;
+using test_support::Arena;
+using test_support::Ended;
 
 // Records what the manager asks of the object store; each step may run a
 // test's own action (freeing memory, say).
@@ -33,11 +35,11 @@ struct Recorder : Reclaimer {
 class BlocksTest : public ::testing::Test {
 protected:
     BlocksTest() { blocks.set_reclaimer(&recorder); }
-    testing_fakes::Streams streams;
-    testing_fakes::ThrowingFatal fatal;
+    test_support::RecordingStreams streams;
+    test_support::ThrowingFatal fatal;
     Arena arena;
-    StoreError errors{streams, fatal};
-    Blocks blocks{arena, streams, errors};
+    base::FatalReport storeerror = store::storeerror_report(fatal, streams.err);
+    Blocks blocks{arena, streams.out, storeerror};
     Recorder recorder;
 };
 
@@ -94,8 +96,8 @@ TEST_F(BlocksTest, HeapOverflowReportsTheUnsignedClaimAndTheLargestFreeBlock) {
     } catch (const Ended& e) {
         EXPECT_STREQ(e.what(), "called from layer 3");
     }
-    EXPECT_EQ(streams.out_text, "\nAttempt to claim 40000 bytes Memory available 14992\n");
-    EXPECT_EQ(streams.err_text, "\nPersistent store layer3 error\n\t Heap overflow  \n");
+    EXPECT_EQ(streams.out_text(), "\nAttempt to claim 40000 bytes Memory available 14992\n");
+    EXPECT_EQ(streams.err_text(), "\nPersistent store layer3 error\n\t Heap overflow  \n");
     EXPECT_EQ(recorder.steps, (std::vector<std::string>{"collect 0", "stabilise"}));
 }
 
@@ -114,17 +116,17 @@ TEST_F(BlocksTest, FatalReportsOfDos) {
     };
     for (const Case& c : cases) {
         arena.fail_code = arena.release_code = 0;
-        streams.err_text.clear();
+        streams.clear();
         recorder.steps.clear();
         EXPECT_THROW(c.act(), Ended) << c.what;
-        EXPECT_EQ(streams.err_text, std::string("\nPersistent store layer3 error\n\t ") + c.message + " \n")
+        EXPECT_EQ(streams.err_text(), std::string("\nPersistent store layer3 error\n\t ") + c.message + " \n")
             << c.what;
         EXPECT_TRUE(recorder.steps.empty()) << "error 7 ends at once: " << c.what;
     }
 }
 
 TEST_F(BlocksTest, WithoutAnObjectStoreTheStepsDoNothing) {
-    Blocks bare(arena, streams, errors);
+    Blocks bare(arena, streams.out, storeerror);
     arena.cap = 5;
     EXPECT_EQ(bare.memoryavailable(), 0);
     EXPECT_THROW(bare.claimblock(200), Ended);

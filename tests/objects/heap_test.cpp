@@ -1,13 +1,13 @@
 // The object heap: creation, sizes, attributes, the copy operations, and
 // objects coming back from the store after a stabilisation.
-#include "objects/heap_fixture.h"
+#include "support/heap_fixture.h"
 
 namespace {
 
 using store::kFlagHaspids;
 using store::kFlagRoot;
 using store::kFlagStored;
-using testing_fakes::HeapTest;
+using test_support::HeapTest;
 
 TEST_F(HeapTest, ObjectSizesOutsideOneTo30000EndTheProgram) {
     struct Case {
@@ -16,13 +16,13 @@ TEST_F(HeapTest, ObjectSizesOutsideOneTo30000EndTheProgram) {
     } cases[] = {
         {0, "size = 0 "}, {30001, "size = 30001 "}, {65535, "size = 65535 "}, {1, ""}, {30000, ""}};
     for (const Case& c : cases) {
-        streams.out_text.clear();
+        streams.clear();
         fatal.terminated = true;  // the report only; no termination here
         std::string end = ended([&] { heap.newobject(c.size, false, cell(0)); });
         if (*c.shown) {
             EXPECT_EQ(end, "called from layer 3") << c.size;
-            EXPECT_EQ(streams.out_text, c.shown);
-            EXPECT_NE(streams.err_text.find("\n\t  illegal object size \n"), std::string::npos);
+            EXPECT_EQ(streams.out_text(), c.shown);
+            EXPECT_NE(streams.err_text().find("\n\t  illegal object size \n"), std::string::npos);
         } else {
             EXPECT_EQ(end, "(returned)") << c.size;
             EXPECT_EQ(heap.objsize(cell(0)), c.size);
@@ -81,13 +81,13 @@ TEST_F(HeapTest, CopiesReachTheGivenOffsets) {
 }
 
 TEST_F(HeapTest, NewObjectRunsHeapinitOnFirstUse) {
-    objects::Heap fresh{mem(), blocks, table, store, layer3, errors, streams};
+    objects::Heap fresh{mem(), blocks, table, pids, object_store, storeerror, streams.out};
     EXPECT_TRUE(fresh.first_use());
     clock.ticks = 0x10005;  // the serial counter takes the low 16 bits
     fresh.newobject(4, false, cell(0));
     EXPECT_FALSE(fresh.first_use());
     EXPECT_EQ(pid(cell(0)).serial(), 5);
-    layer3.set_object_maker(heap);  // back to the fixture's heap
+    object_store.set_object_maker(heap);  // back to the fixture's heap
 }
 
 TEST_F(HeapTest, StabilisedObjectComesBackWithItsBytesAndStored) {
@@ -101,7 +101,7 @@ TEST_F(HeapTest, StabilisedObjectComesBackWithItsBytesAndStored) {
     for (uint16_t i = 0; i < 300; ++i) mem().write8(heap.objaddr(p).address() + i, uint8_t(i * 7));
     const platform::FarPtr before = heap.objaddr(p);
 
-    layer3.stabilise();
+    object_store.stabilise();
     EXPECT_EQ(table.size(), 0u);
     platform::FarPtr first;
     EXPECT_FALSE(table.pidfirst(first));
@@ -118,7 +118,7 @@ TEST_F(HeapTest, StabilisedObjectComesBackWithItsBytesAndStored) {
         0x3F);
     EXPECT_EQ(heap.flags(p), kFlagHaspids | kFlagStored);
     EXPECT_EQ(heap.flags(q), kFlagRoot | kFlagStored);
-    EXPECT_EQ(layer3.counters().faultins, 2u);
+    EXPECT_EQ(object_store.counters().faultins, 2u);
 }
 
 TEST_F(HeapTest, PidInNeitherTableNorStoreEndsInTheLayer2Report) {
@@ -128,8 +128,8 @@ TEST_F(HeapTest, PidInNeitherTableNorStoreEndsInTheLayer2Report) {
     stranger.write(mem(), cell(0));
     fatal.terminated = true;
     EXPECT_EQ(ended([&] { heap.objaddr(cell(0)); }), "Called from layer 2");
-    EXPECT_NE(streams.out_text.find("\nbad pid\n"), std::string::npos);
-    EXPECT_NE(streams.out_text.find("illegal pid fault"), std::string::npos);
+    EXPECT_NE(streams.out_text().find("\nbad pid\n"), std::string::npos);
+    EXPECT_NE(streams.out_text().find("illegal pid fault"), std::string::npos);
 }
 
 }  // namespace

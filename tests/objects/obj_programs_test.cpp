@@ -6,12 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/brindle_run.h"
+#include "support/brindle_run.h"
 
 namespace {
 
-using host::testing::Outcome;
-using host::testing::Scratch;
+using test_support::Outcome;
+using test_support::Scratch;
 
 std::string file_text(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -95,7 +95,7 @@ TEST(ObjectPrograms, DivideErrorVectorAndReport) {
     const Outcome o = run(scratch, "obj_vector");
     EXPECT_NE(o.out.find("01 01 01\r\n"), std::string::npos) << o.out;
     EXPECT_EQ(o.out.find("returned from the division"), std::string::npos);
-    EXPECT_NE(o.err.find(host::testing::error_report("Divide by zero ", 33)), std::string::npos)
+    EXPECT_NE(o.err.find(test_support::error_report("Divide by zero ", 33)), std::string::npos)
         << o.err;
     EXPECT_EQ(o.exit_code, 33);
 }

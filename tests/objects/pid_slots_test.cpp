@@ -1,11 +1,11 @@
 // Where C++ routines keep PIDs across block requests: a frame below SS:SP
 // on the emulated stack, or scratch slots of the save area.
-#include "objects/heap_fixture.h"
 #include "objects/pid_frame.h"
+#include "support/heap_fixture.h"
 
 namespace {
 
-using testing_fakes::HeapTest;
+using test_support::HeapTest;
 
 TEST_F(HeapTest, PidFrameSlotsAreScannedForTheLengthOfTheFrame) {
     store::Pid p;
@@ -15,11 +15,11 @@ TEST_F(HeapTest, PidFrameSlotsAreScannedForTheLengthOfTheFrame) {
         EXPECT_EQ(pid(frame[2]), store::Pid{});
         heap.newobject(20, false, frame[2]);
         p = pid(frame[2]);
-        layer3.collect(0);
+        object_store.collect(0);
         EXPECT_TRUE(resident(p));
     }
     EXPECT_EQ(machine->cpu().sp(), kStackStart);
-    layer3.collect(0);
+    object_store.collect(0);
     EXPECT_FALSE(resident(p));
 }
 
@@ -31,12 +31,12 @@ TEST_F(HeapTest, ScratchSlotsKeepObjectsUntilGivenBack) {
         EXPECT_THROW(objects::ScratchPids(area, 1), std::length_error);
         heap.newobject(20, false, inner[29]);
         p = pid(inner[29]);
-        layer3.collect(0);
+        object_store.collect(0);
         EXPECT_TRUE(resident(p));
     }
     EXPECT_EQ(area.scratch_in_use(), 0);
     EXPECT_EQ(pid(area.scratch(31)), store::Pid{});  // cleared on release
-    layer3.collect(0);
+    object_store.collect(0);
     EXPECT_FALSE(resident(p));
 }
 

@@ -18,29 +18,40 @@
 
 #include "control/control.h"
 #include "control/divide_error.h"
-#include "io/fake_handles.h"
 #include "linker/procedure_table.h"
 #include "memory/blocks.h"
-#include "memory/fakes.h"
-#include "objects/object_system.h"
-#include "objects/program_steps.h"
-#include "objects/strings_cache.h"
+#include "objects/heap.h"
+#include "objects/save_area.h"
+#include "objects/string_maker.h"
 #include "objects/structures.h"
-#include "store/fake_dos.h"
-#include "store/store_fixture.h"
+#include "store/chunks/chunk_store.h"
+#include "store/layer3/object_store.h"
+#include "store/pids/pid_generator.h"
+#include "store/pids/pid_table.h"
+#include "support/fake_clock.h"
+#include "support/fake_dos.h"
+#include "support/fakes.h"
+#include "support/procedure_call.h"
+#include "support/recording_streams.h"
+#include "support/store_config.h"
 
-namespace testing_fakes {
+namespace test_support {
 
 struct ProcessEnded : std::runtime_error {
     ProcessEnded() : std::runtime_error("process ended") {}
 };
 
-// The C library's standard streams as the memory and store areas see them.
-struct IoStreams : memory::StdStreams {
-    explicit IoStreams(io::StandardStreams& s) : streams(s) {}
-    void out(std::string_view t) override { streams.out.write(t); }
-    void err(std::string_view t) override { streams.err.write(t); }
-    io::StandardStreams& streams;
+// The stack range of the registered program, as the host gives it.
+struct RegisteredStack : store::StackRoots {
+    RegisteredStack(platform::Machine& m, const control::Program& p) : machine(m), program(p) {}
+    uint32_t stack_top() const override {
+        return platform::linear(machine.cpu().ss(), machine.cpu().sp());
+    }
+    uint32_t pid_register() const override {
+        return program.cells_known() ? program.pid_register().address() : 0u;
+    }
+    platform::Machine& machine;
+    const control::Program& program;
 };
 
 class ProgramTest : public ::testing::Test {
@@ -58,18 +69,26 @@ protected:
     ProgramTest()
         : streams(handles),
           control(m, streams, [this] { throw ProcessEnded(); }),
-          table(m, {0, kDataSeg}, kStubSeg, control.errors) {
+          table(m, {0, kDataSeg}, kStubSeg, control.run_time_error) {
         handles.devices[1] = handles.devices[2] = true;
-        dos.put("7layer.sys", std::string(kConfig));
+        dos.put("7layer.sys", store_config());
+        heap.attach_save_area(area);
         control.define_procedures(table);
         structures.define_procedures(table);
-        objects::attach_program_steps(control.lifecycle, objects.heap(), objects.save_area(), store,
-                                      divide);
+        // The program steps, as the host attaches them.
+        auto& start = control.lifecycle.initialisation;
+        start.open_store = [this] { store.opendb("brindle program initialisation"); };
+        start.clear_character_cache = [this] { strings.clear(); };
+        start.install_divide_handler = [this] { divide.install(); };
+        auto& end = control.lifecycle.termination;
+        end.restore_divide_vector = [this] { divide.restore(); };
+        end.heapend = [this] { heap.heapend(); };
+        end.close_store = [this] { store.closedb(); };
         m.cpu().set(platform::cpu::SS, kStackSeg);
         m.cpu().set(platform::cpu::SP, kStackStart);
         // The host's start-up.
-        objects.heap().heapinit();
-        objects.save_area().clear_cache_flags();
+        heap.heapinit();
+        strings.clear();
     }
 
     void set_line(int16_t line) { m.memory().write16(kProgSeg, kLineCell, uint16_t(line)); }
@@ -81,15 +100,8 @@ protected:
     // A far call of a standard procedure with `words` pushed in order as its
     // parameter block; the caller removes the block afterwards with pop().
     void call(const char* name, std::initializer_list<uint16_t> words = {}) {
-        auto& cpu = m.cpu();
-        for (uint16_t w : words) cpu.push16(w);
-        cpu.push16(0x1234);  // return CS
-        cpu.push16(0x0056);  // return IP
-        const platform::FarPtr at = table.entry(name);
-        cpu.set(platform::cpu::CS, at.seg);
-        cpu.set_ip(uint16_t(at.off + 4));
-        m.host_calls().call(m.memory().read16(at.seg, uint16_t(at.off + 2)));
-        cpu.set(platform::cpu::SP, uint16_t(cpu.sp() + 4));  // the RETF
+        for (uint16_t w : words) m.cpu().push16(w);
+        test_support::call_stub(m, table.entry(name));
     }
     void pop(uint16_t bytes) { m.cpu().set(platform::cpu::SP, uint16_t(m.cpu().sp() + bytes)); }
     // Linear address of the stack byte `at` above SS:SP.
@@ -127,33 +139,26 @@ protected:
     }
 
     platform::Machine m;
-    io::testing::FakeHandles handles;
-    io::StandardStreams streams;
+    test_support::FakeHandles handles;
+    base::StandardStreams streams;
     control::Control control;
     linker::ProcedureTable table;
-    IoStreams std_streams{streams};
     Arena arena{0x3000, 0xA000};
-    memory::StoreError errors{std_streams, control.errors};
-    memory::Blocks blocks{arena, std_streams, errors};
+    base::FatalReport storeerror = store::storeerror_report(control.run_time_error, streams.err);
+    memory::Blocks blocks{arena, streams.out, storeerror};
     FakeDos dos;
     FakeClock clock;
-    store::FilePrimitives files{dos, std_streams, control.errors};
-    store::Store store{m.memory(), files, clock};
-    store::PidTable pids{m.memory(), blocks, std_streams};
-    objects::ObjectSystem objects{
-        m,
-        blocks,
-        pids,
-        store,
-        errors,
-        std_streams,
-        [this] {
-            return control.program.cells_known() ? control.program.pid_register().address() : 0u;
-        },
-        kSaveSeg};
-    objects::StringCache strings{m.memory(), objects.heap(), objects.save_area()};
-    objects::Structures structures{m, objects.heap(), strings, control.context, control.errors};
-    control::DivideError divide{m, control.errors, {0, kDivideSeg}};
+    store::FilePrimitives files{dos, streams.out, control.run_time_error};
+    store::ChunkStore store{m.memory(), files};
+    store::PidMaker pid_maker{clock, store.settings().machine_id};
+    store::PidTable pids{m.memory(), blocks, streams.out};
+    RegisteredStack stack{m, control.program};
+    store::ObjectStore object_store{m.memory(), blocks, pids, store, storeerror, stack};
+    objects::SaveArea area{m.memory(), kSaveSeg};
+    objects::Heap heap{m.memory(), blocks, pids, pid_maker, object_store, storeerror, streams.out};
+    objects::StringMaker strings{m.memory(), heap, area};
+    objects::Structures structures{m, heap, strings, control.context, control.run_time_error};
+    control::DivideError divide{m, control.run_time_error, {0, kDivideSeg}};
 };
 
-}  // namespace testing_fakes
+}  // namespace test_support

@@ -5,8 +5,8 @@
 
 namespace {
 
-using testing_fakes::ProcessEnded;
-using testing_fakes::ProgramTest;
+using test_support::ProcessEnded;
+using test_support::ProgramTest;
 
 TEST_F(ProgramTest, ReturncodeIsZeroBeforeRegistrationAndMinusOneAfter) {
     call("Returncode");
@@ -37,7 +37,7 @@ TEST_F(ProgramTest, DivideErrorIsARunTimeErrorWithTheCurrentLine) {
     defpidreg();
     set_line(21);
     store::Pid kept = formstruct(2, 0, 0);
-    objects.heap().makeroot(kept);
+    heap.makeroot(kept);
     // mov ax,1 / xor cl,cl / div cl
     const uint8_t code[] = {0xB8, 0x01, 0x00, 0x30, 0xC9, 0xF6, 0xF1, 0xF4};
     m.memory().write_block(platform::linear(kProgSeg, 0x0200), code, sizeof code);
@@ -57,7 +57,7 @@ TEST_F(ProgramTest, TwoProgramsInTurnStartEmpty) {
     store::Pid first = formstruct(1, 0, 0);
     pop(22);
     // A cached one-character string, as charstring leaves it.
-    uint32_t out = objects.save_area().scratch(0);
+    uint32_t out = area.scratch(0);
     strings.charstring('A', out);
     EXPECT_TRUE(strings.filled('A'));
     call("_terminate");
@@ -76,11 +76,11 @@ TEST_F(ProgramTest, RunTimeErrorAtLine300WritesTheStoreAndEndsWith44) {
     defpidreg();
     set_line(300);
     store::Pid root = formstruct(2, 0, 0);
-    objects.heap().makeroot(root);
+    heap.makeroot(root);
     pop(22);
     store::Pid field = formstruct(1, 0, 1);
     // The new structure's PID into the root's second cell.
-    objects.heap().write_host(root, 16, field.bytes.data(), 16);
+    heap.write_host(root, 16, field.bytes.data(), 16);
     pop(22);
     EXPECT_THROW(call("_abort"), ProcessEnded);
     EXPECT_NE(err().find("\t abort called\nline 300\n"), std::string::npos) << err();
@@ -96,11 +96,11 @@ TEST_F(ProgramTest, ErrorInsideTheTerminationsWriteOutIsReportedOnce) {
     defpidreg();
     set_line(12);
     store::Pid root = formstruct(2, 0, 0);
-    objects.heap().makeroot(root);
+    heap.makeroot(root);
     pop(22);
     // The heap file refuses its writes: the termination's stabilise fails,
     // which reports a second error at the same line and ends at once.
-    dos.fail(testing_fakes::FakeDos::Op::Write, 5, "heap");
+    dos.fail(test_support::FakeDos::Op::Write, 5, "heap");
     arena.release_code = 9;  // and every release fails
     EXPECT_THROW(call("_abort"), ProcessEnded);
     size_t reports = 0;

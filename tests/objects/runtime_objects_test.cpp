@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "host/runtime.h"
-#include "host/scratch_runtime.h"
 #include "objects/pid_frame.h"
 #include "platform/dos/layout.h"
+#include "support/scratch_runtime.h"
 
 namespace {
 
@@ -22,22 +22,22 @@ protected:
         rt->control().lifecycle.initialise({0xFFF0, stack_seg}, {0x0000, stack_seg});
     }
     void end_program() { rt->control().lifecycle.terminate(); }
-    objects::Heap& heap() { return rt->objects().heap(); }
+    objects::Heap& heap() { return rt->heap(); }
     platform::Memory& mem() { return rt->machine().memory(); }
     store::Pid pid(uint32_t at) { return store::Pid::read(mem(), at); }
 
     fs::path folder_ = fs::current_path() / "objects-scratch" /
                        ::testing::UnitTest::GetInstance()->current_test_info()->name();
     // A stack for the "program": its PID register at the top.
-    host::testing::ScratchRuntime scratch_{folder_, "brindle", 0x1000, 0xFFE0};
+    test_support::ScratchRuntime scratch_{folder_, "brindle", 0x1000, 0xFFE0};
     std::unique_ptr<host::Runtime>& rt = scratch_.rt;
     uint16_t& stack_seg = scratch_.stack;
 };
 
 TEST_F(RuntimeObjects, SaveAreaIsABlockOfTheHostProcess) {
-    const uint16_t seg = rt->objects().save_area().segment();
+    const uint16_t seg = rt->save_area().segment();
     EXPECT_EQ(mem().read16(uint16_t(seg - 1), platform::dos::mcb::kOwner), rt->host_psp());
-    EXPECT_EQ(rt->objects().divide.handler(), (platform::FarPtr{objects::kDivideStubOffset, seg}));
+    EXPECT_EQ(rt->divide_error().handler(), (platform::FarPtr{host::resident_layout::kDivideStubOffset, seg}));
 }
 
 TEST_F(RuntimeObjects, RootAndWhatItReachesComeBackInTheNextProgram) {
@@ -60,14 +60,14 @@ TEST_F(RuntimeObjects, RootAndWhatItReachesComeBackInTheNextProgram) {
         for (uint16_t i = 0; i < 100; ++i)
             mem().write8(heap().objaddr(leaf).address() + i, uint8_t(3 * i));
     }
-    EXPECT_EQ(rt->machine().vector(0), rt->objects().divide.handler());
+    EXPECT_EQ(rt->machine().vector(0), rt->divide_error().handler());
     end_program();
     EXPECT_EQ(rt->machine().vector(0), vector0);
-    EXPECT_FALSE(rt->store().store.is_open());
-    EXPECT_EQ(rt->store().pids.size(), 0u);
+    EXPECT_FALSE(rt->chunk_store().is_open());
+    EXPECT_EQ(rt->pid_table().size(), 0u);
 
     start_program();
-    const uint64_t faultins = rt->objects().system.layer3().counters().faultins;
+    const uint64_t faultins = rt->object_store().counters().faultins;
     EXPECT_EQ(heap().attribute(root), 0x2C);
     EXPECT_EQ(heap().flags(root), store::kFlagRoot | store::kFlagHaspids | store::kFlagStored);
     store::Pid c, l;
@@ -81,8 +81,54 @@ TEST_F(RuntimeObjects, RootAndWhatItReachesComeBackInTheNextProgram) {
     EXPECT_EQ(heap().objsize(l), 100);
     const uint32_t at = heap().objaddr(l).address();
     for (uint16_t i = 0; i < 100; ++i) ASSERT_EQ(mem().read8(at + i), uint8_t(3 * i)) << i;
-    EXPECT_EQ(rt->objects().system.layer3().counters().faultins, faultins + 3);
+    EXPECT_EQ(rt->object_store().counters().faultins, faultins + 3);
     end_program();
+}
+
+}  // namespace
+
+namespace {
+
+// Runs one after another on one store, as a script runs programs in a row:
+// each run starts within a clock tick or two of the one before, so their
+// PID serials start alike. No run's new objects may take the name of an
+// object an earlier run stored.
+TEST(RuntimeRuns, NoPidRepeatsAcrossRunsOnOneStore) {
+    const fs::path folder = fs::current_path() / "objects-scratch" / "RuntimeRuns";
+    struct Kept {
+        store::Pid pid;
+        uint8_t fill;
+    };
+    std::vector<Kept> kept;
+    constexpr int kRuns = 100;
+    for (int run = 0; run < kRuns; ++run) {
+        test_support::ScratchRuntime s(folder, "brindle", 0x1000, 0xFFE0, run == 0);
+        auto& rt = *s.rt;
+        platform::Memory& mem = rt.machine().memory();
+        rt.control().lifecycle.initialise({0xFFF0, s.stack}, {0x0000, s.stack});
+        objects::PidFrame frame(rt.machine().cpu(), mem, 1);
+        for (int k = 0; k < 3; ++k) {
+            rt.heap().newobject(8, false, frame[0]);
+            const store::Pid p = store::Pid::read(mem, frame[0]);
+            const uint8_t fill = uint8_t(run * 3 + k);
+            const uint8_t bytes[8] = {fill, fill, fill, fill, fill, fill, fill, fill};
+            rt.heap().write_host(p, 0, bytes, 8);
+            rt.heap().makeroot(p);
+            kept.push_back({p, fill});
+        }
+        rt.control().lifecycle.terminate();
+    }
+    test_support::ScratchRuntime s(folder, "brindle", 0x1000, 0xFFE0, false);
+    s.rt->control().lifecycle.initialise({0xFFF0, s.stack}, {0x0000, s.stack});
+    for (const Kept& k : kept) {
+        uint8_t bytes[8] = {};
+        ASSERT_EQ(s.rt->heap().objsize(k.pid), 8) << store::pidtext(k.pid);
+        s.rt->heap().read_host(k.pid, 0, bytes, 8);
+        EXPECT_EQ(bytes[0], k.fill) << store::pidtext(k.pid);
+        EXPECT_EQ(bytes[7], k.fill) << store::pidtext(k.pid);
+    }
+    s.rt->control().lifecycle.terminate();
+    fs::remove_all(folder);
 }
 
 }  // namespace

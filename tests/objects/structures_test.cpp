@@ -3,8 +3,8 @@
 
 namespace {
 
-using testing_fakes::ProcessEnded;
-using testing_fakes::ProgramTest;
+using test_support::ProcessEnded;
+using test_support::ProgramTest;
 
 class StructuresTest : public ProgramTest {
 protected:
@@ -28,7 +28,6 @@ TEST_F(StructuresTest, FormstructSizesFlagsAndDescriptorCopy) {
                  {0, 2, 1, 20, 0}};
     for (const Case& c : cases) {
         store::Pid p = formstruct(c.c16, c.c8, c.c4);
-        objects::Heap& heap = objects.heap();
         EXPECT_EQ(heap.objsize(p), c.size);
         EXPECT_EQ(heap.attribute(p), 0x18);
         EXPECT_EQ(heap.flags(p), c.flags);
@@ -52,7 +51,7 @@ TEST_F(StructuresTest, ValidstructReplacesThePidAddressOrReportsAViolation) {
     store::Pid p = formstruct(2, 0, 0, "Rec");
     const uint32_t slot = on_stack(6);
     call("_validstruct", {kStackSeg, uint16_t(slot - kStackSeg * 16), kProgSeg, 0x0100, 0});
-    const platform::FarPtr at = objects.heap().objaddr(p);
+    const platform::FarPtr at = heap.objaddr(p);
     EXPECT_EQ(dx_ax(), at);
     EXPECT_EQ(m.memory().read_far(kStackSeg, uint16_t(m.cpu().sp() + 6)), at);
     pop(10);
@@ -98,7 +97,7 @@ TEST_F(StructuresTest, ClassidMakesTheNameString) {
     // The table record class: counts 3, 0, 1, name length 10 of "Table(**pnt".
     store::Pid p = formstruct(3, 0, 1, "Table(**pnt");
     m.memory().write8(descriptor() + 3, 10);
-    objects.heap().write_host(p, 3, "\x0a", 1);
+    heap.write_host(p, 3, "\x0a", 1);
     pop(22);
     for (int i = 7; i >= 0; --i) m.cpu().push16(uint16_t(p.bytes[2 * i] | p.bytes[2 * i + 1] << 8));
     for (int i = 0; i < 5; ++i) m.cpu().push16(0);  // linkage area
@@ -107,8 +106,8 @@ TEST_F(StructuresTest, ClassidMakesTheNameString) {
     pop(26);
     EXPECT_NE(s, p);
     char text[16] = {};
-    EXPECT_EQ(objects.heap().objsize(s), 14);
-    objects.heap().read_host(s, 4, text, 10);
+    EXPECT_EQ(heap.objsize(s), 14);
+    heap.read_host(s, 4, text, 10);
     EXPECT_STREQ(text, "Table(**pn");
 }
 

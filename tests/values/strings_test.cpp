@@ -116,9 +116,9 @@ TEST_F(StringsTest, ConcatBeyondTheLargestStringIsRefusedByTheHeap) {
     fatal.terminated = true;
     EXPECT_EQ(call("_concat", Operands().pid(string(1, std::string(20000, 'a'))).pid(string(2, std::string(9997, 'b')))),
               "called from layer 3");
-    EXPECT_EQ(streams.out_text, "size = 30001 ");
+    EXPECT_EQ(streams.out_text(), "size = 30001 ");
     // 29996 characters is the largest string.
-    streams.out_text.clear();
+    streams.clear();
     fatal.terminated = false;
     ASSERT_EQ(call("_concat", Operands().pid(string(1, std::string(20000, 'a'))).pid(string(2, std::string(9996, 'b')))), "");
     EXPECT_EQ(heap.objsize(block_pid(18)), 30000);

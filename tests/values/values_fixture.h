@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "base/streams.h"
 #include "control/error_context.h"
 #include "control/program.h"
-#include "io/fake_handles.h"
-#include "io/stream.h"
 #include "linker/procedure_table.h"
-#include "objects/heap_fixture.h"
-#include "objects/strings_cache.h"
+#include "objects/string_maker.h"
+#include "support/heap_fixture.h"
+#include "support/procedure_call.h"
+#include "support/recording_streams.h"
 #include "values/values.h"
 
 namespace values::testing {
@@ -54,7 +55,7 @@ private:
     std::vector<std::vector<uint8_t>> pushed_;
 };
 
-class ValuesTest : public testing_fakes::HeapTest {
+class ValuesTest : public test_support::HeapTest {
 protected:
     static constexpr uint16_t kStubSegment = 0x0610;
     static constexpr uint16_t kTableSegment = 0x0640;
@@ -63,7 +64,6 @@ protected:
     static constexpr uint16_t kBlock = 0xF000;
 
     ValuesTest() {
-        handles.devices[1] = true;
         program.record_cells({kPidRegister, kStackSegment}, {kLineCell, kStackSegment});
         values.define_procedures(procedures);
     }
@@ -76,17 +76,12 @@ protected:
         for (size_t i = 0; i < b.size(); ++i) mem().write8(kStackSegment, uint16_t(kBlock + i), b[i]);
         auto& cpu = machine->cpu();
         cpu.set(platform::cpu::SP, kBlock);
-        cpu.push16(0x1234);  // return CS
-        cpu.push16(0x0056);  // return IP
-        const platform::FarPtr at = procedures.entry(name);
-        cpu.set(platform::cpu::CS, at.seg);
-        cpu.set_ip(uint16_t(at.off + 4));
-        const uint16_t routine = mem().read16(at.seg, uint16_t(at.off + 2));
-        std::string message = ended([&] { machine->host_calls().call(routine); });
+        std::string message =
+            ended([&] { test_support::call_stub(*machine, procedures.entry(name)); });
         const uint16_t sp = cpu.sp();
         cpu.set(platform::cpu::SP, kStackStart);
         if (message == "(returned)") {
-            EXPECT_EQ(sp, kBlock - 4) << name << " left SP moved";
+            EXPECT_EQ(sp, kBlock) << name << " left SP moved";
             return "";
         }
         return message;
@@ -120,15 +115,13 @@ protected:
     }
     uint16_t ax() const { return machine->cpu().ax(); }
     uint16_t dx() const { return machine->cpu().dx(); }
-    std::string out_text() { return handles.all(1); }
+    std::string out_text() { return streams.handles.all(1); }
 
-    io::testing::FakeHandles handles;
-    io::StandardStreams std_streams{handles};
     control::ErrorContext context;
     control::Program program{machine->memory()};
     linker::ProcedureTable procedures{*machine, {0, kTableSegment}, kStubSegment, fatal};
-    objects::StringCache strings{machine->memory(), heap, area};
-    Values values{Services{*machine, heap, strings, blocks, context, program, fatal, std_streams.out}};
+    objects::StringMaker strings{machine->memory(), heap, area};
+    Values values{ValueServices{*machine, heap, strings, blocks, context, program, fatal, streams.out}};
 };
 
 // The bytes of a string object holding `text`.

@@ -103,6 +103,11 @@ TEST(Keyboard, TerminalSequencesBecomeExtendedKeysAndMouseReports) {
     EXPECT_EQ(kb.read_key(), 0x0E08);  // the terminal's backspace
     EXPECT_EQ(kb.read_key(), 0x3B00);  // F1
     EXPECT_EQ(kb.read(), -1);
+    Keyboard ctrl_at(-1, true);  // Ctrl-@ from a terminal is the PC's key 0300h
+    ctrl_at.feed(reinterpret_cast<const uint8_t*>("\0z"), 2);
+    EXPECT_EQ(ctrl_at.read(), 0);
+    EXPECT_EQ(ctrl_at.read(), 3);
+    EXPECT_EQ(ctrl_at.read(), 'z');
     EXPECT_EQ(mouse.buttons(), kMouseLeft);
     EXPECT_EQ(mouse.x(), 80);
     EXPECT_EQ(mouse.y(), 16);
@@ -110,7 +115,7 @@ TEST(Keyboard, TerminalSequencesBecomeExtendedKeysAndMouseReports) {
 
 TEST(Keyboard, PlainStreamPassesBytesThrough) {
     Keyboard kb(-1, false);
-    const std::string in = "\x1b[A\n";
+    const std::string in("\x1b[A\nab\0c\0\0\xff\x7f", 12);  // a 00h byte is one byte, not a two-byte key
     kb.feed(reinterpret_cast<const uint8_t*>(in.data()), in.size());
     kb.end_of_input();
     for (char c : in) EXPECT_EQ(kb.read(), uint8_t(c));
@@ -152,6 +157,19 @@ TEST(MouseAbsent, ResetAnswersZero) {
     BiosFixture f(s);
     f.raise(0x33, {{AX, 0x0000}});
     EXPECT_EQ(f.cpu().ax(), 0);
+}
+
+TEST(HerculesPc, KeepsFourBitPlanesBehindTheA000WindowThatNothingShows) {
+    BiosFixture f(quiet_settings(video::Adapter::Hercules));
+    f.machine.ports().out16(0x3C4, 0x0402);  // map mask: plane 2
+    f.memory().write8(0xA000, 0x10, 0x5A);
+    EXPECT_EQ(f.bios.vga().plane(2)[0x10], 0x5A);
+    EXPECT_EQ(f.bios.vga().plane(0)[0x10], 0x00);
+    f.machine.ports().out16(0x3CE, 0x0204);  // read map select: plane 2
+    EXPECT_EQ(f.memory().read8(0xA000, 0x10), 0x5A);
+    // The card's own ports are its own.
+    f.machine.ports().out8(0x3B8, 0x0A);
+    EXPECT_EQ(f.bios.hercules().mode_control(), 0x0A);
 }
 
 class Console : public ::testing::Test, public BiosFixture {
@@ -209,7 +227,7 @@ TEST_F(Console, PutCharUsesTheAttributeMovesAndScrollsTheWindow) {
 
 TEST_F(Console, ConsoleWritesGoIntoTextMemoryAtTheCursor) {
     const std::string s = "hi\r\nyo";
-    bios.console_output().write(1, reinterpret_cast<const uint8_t*>(s.data()), s.size());
+    bios.console_output().write(1, reinterpret_cast<const uint8_t*>(s.data()), s.size(), false);
     EXPECT_EQ(cell(0, 0), 0x0768);
     EXPECT_EQ(cell(1, 1), 0x076F);
     EXPECT_EQ(bda().cursor_row(0), 1);

@@ -1,14 +1,10 @@
 // What the translating core must get right beyond single instructions, on
 // both cores: a host routine that rewrites the code behind its own call
-// site or runs 8086 code itself (a nested run), code rewritten between two
-// runs, and the choice of core by the setting.
+// site or runs 8086 code itself (a nested run), and code rewritten between
+// two runs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <stdexcept>
-
 #include "platform/cpu/cpu_fixture.h"
-#include "platform/pc.h"
 
 namespace platform::cpu {
 namespace {
@@ -74,33 +70,6 @@ TEST_P(CpuTranslated, CodeWrittenBetweenRunsIsRunAsWritten) {
 }
 
 CPU_TESTS_ON_BOTH_CORES(CpuTranslated);
-
-TEST(CpuCoreSetting, BrindleCpuChoosesTheCore) {
-    struct Case {
-        const char* value;  // nullptr: unset
-        Core core;
-    };
-    const Case cases[] = {{nullptr, Core::Translating},
-                          {"", Core::Translating},
-                          {"translating", Core::Translating},
-                          {"interpreter", Core::Interpreter}};
-    for (const Case& c : cases) {
-        if (c.value) {
-            setenv("BRINDLE_CPU", c.value, 1);
-        } else {
-            unsetenv("BRINDLE_CPU");
-        }
-        const PcConfig config = PcConfig::from_environment();
-        EXPECT_EQ(config.cpu, c.core) << (c.value ? c.value : "unset");
-        // A host that cannot run translated code runs the interpreter.
-        Machine m(config.cpu);
-        const bool translates = Machine(Core::Translating).cpu().core() == Core::Translating;
-        EXPECT_EQ(m.cpu().core(), translates ? c.core : Core::Interpreter);
-    }
-    setenv("BRINDLE_CPU", "fast", 1);
-    EXPECT_THROW(PcConfig::from_environment(), std::invalid_argument);
-    unsetenv("BRINDLE_CPU");
-}
 
 }  // namespace
 }  // namespace platform::cpu

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Turns glyphs8x8.txt (the 8x8 font drawn for this project) into
-../font8x8.cpp. Run it after editing the drawing and commit both files."""
+../font8x8.cpp. Run it after editing the drawing and commit both files.
+With --check it writes nothing and fails when ../font8x8.cpp is not what
+the drawing makes (the test command runs it so)."""
 import pathlib
 import sys
 
@@ -35,4 +37,11 @@ for c in range(128):
     rows = ", ".join(f"0x{b:02X}" for b in glyphs[c])
     out.append(f"    {rows},  // {c:02X}")
 out += ["};", "", "}  // namespace platform::video", ""]
-(here.parent / "font8x8.cpp").write_text("\n".join(out))
+target = here.parent / "font8x8.cpp"
+text = "\n".join(out)
+if sys.argv[1:] == ["--check"]:
+    if target.read_text() != text:
+        sys.exit(f"{target} is not what {here / 'glyphs8x8.txt'} makes: run make_font.py")
+    print("font8x8.cpp matches glyphs8x8.txt")
+else:
+    target.write_text(text)
