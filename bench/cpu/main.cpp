@@ -11,7 +11,8 @@
 // figure is its fastest run under any of its cycle settings. The
 // instruction count is our cores' (both must agree, and so must the
 // programs' return codes), so the peer's figure is in the same
-// instructions.
+// instructions. The Brindle compiler's generated-code benchmarks run through
+// the brindle binary on both cores (brindle_programs below).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "peer.h"
 #include "platform/pc.h"
@@ -234,6 +239,67 @@ void workloads(bool with_peer) {
     }
 }
 
+// ---------------------------------------------------------------- Brindle programs
+
+// The compiler's generated-code benchmarks (bench/compiler/*.b) run through
+// the brindle binary on each core: the fastest of five runs, less the
+// fastest run of an empty program (start-up and end). The peer cannot run
+// them: the run-time system they call is this system's C++, reached by
+// host calls. Their output must be the same on both cores.
+struct BrindleRun {
+    double seconds;
+    std::string out;
+};
+
+BrindleRun run_brindle(const fs::path& folder, const std::string& program, Core core) {
+    const std::string command = "cd '" + folder.string() + "' && BRINDLE_TERMINAL=off BRINDLE_CPU=" +
+                                core_name(core) + " '" + BRINDLE_BIN + "/brindle' " + program +
+                                " >out.txt 2>&1 </dev/null";
+    BrindleRun best{1e9, ""};
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        const int status = std::system(command.c_str());
+        const double elapsed = seconds_since(start);
+        std::ifstream in(folder / "out.txt", std::ios::binary);
+        std::string out{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (status != 0 && status != (255 << 8)) throw std::runtime_error(program + ": brindle failed: " + out);
+        if (elapsed < best.seconds) best = {elapsed, out};
+    }
+    return best;
+}
+
+void brindle_programs() {
+    const fs::path folder = fs::temp_directory_path() / ("cpu-bench-brindle-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "7layer.sys", std::ios::binary)
+        << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
+           "OLDINDEX=oldindex\r\nMACHINEID=1 2 3\r\n";
+    std::vector<std::string> programs;
+    for (const auto& entry : fs::directory_iterator(BRINDLE_PROGRAMS_DIR))
+        if (entry.path().extension() == ".b") programs.push_back(entry.path().filename().string());
+    std::sort(programs.begin(), programs.end());
+    for (const std::string& p : programs)
+        fs::copy_file(fs::path(BRINDLE_PROGRAMS_DIR) / p, folder / p, fs::copy_options::overwrite_existing);
+    std::printf("\nBrindle programs (bench/compiler, through brindle; the peer cannot run them)\n");
+    std::printf("%-18s %14s %14s %9s\n", "program", "interpreter", "translating", "tr/int");
+    double empty[2] = {0, 0};
+    for (Core core : {Core::Interpreter, Core::Translating})
+        empty[core == Core::Translating] = run_brindle(folder, "empty.b", core).seconds;
+    for (const std::string& p : programs) {
+        if (p == "empty.b") continue;
+        const BrindleRun i = run_brindle(folder, p, Core::Interpreter);
+        const BrindleRun t = run_brindle(folder, p, Core::Translating);
+        if (i.out != t.out) throw std::runtime_error(p + ": the cores print different output");
+        const double ti = i.seconds - empty[0], tt = t.seconds - empty[1];
+        std::printf("%-18s %11.1f ms %11.1f ms %9.2f\n", p.c_str(), ti * 1e3, tt * 1e3, ti / tt);
+        std::fflush(stdout);
+    }
+    std::printf("start-up and end, subtracted: interpreter %.1f ms, translating %.1f ms\n", empty[0] * 1e3,
+                empty[1] * 1e3);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,7 +317,10 @@ int main(int argc, char** argv) {
     try {
         for (Core core : {Core::Interpreter, Core::Translating}) bare_sieve(core);
         for (Core core : {Core::Interpreter, Core::Translating}) host_call_round_trip(core);
-        if (with_programs) workloads(with_peer);
+        if (with_programs) {
+            workloads(with_peer);
+            brindle_programs();
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cpu-bench: %s\n", e.what());
         return 1;
