@@ -18,6 +18,7 @@ namespace {
 
 constexpr uint8_t kEsc = 0x1B;
 constexpr uint16_t kCtrlAt = 0x0300;
+constexpr int kWakeUpMs = 100;  // how often a wait for a key looks round
 
 // A key that reads as two characters through DOS: 0, then its scan code.
 // A byte 00h of a byte stream is key 0000h and reads as the one byte it is.
@@ -148,9 +149,12 @@ void Keyboard::take_host_input(bool wait) {
     while (!ended_) {
         pollfd p{fd_, POLLIN, 0};
         // A partial escape sequence waits briefly for its rest, then counts as Escape.
-        const int timeout = waiting_for_more() ? 50 : (wait ? -1 : 0);
+        // A wait wakes up now and then as well: a signal (a resized
+        // terminal, a stop) that comes just before poll() begins would
+        // otherwise be seen only at the next key.
+        const int timeout = waiting_for_more() ? 50 : (wait ? kWakeUpMs : 0);
         const int r = ::poll(&p, 1, timeout);
-        if (r < 0 && errno == EINTR) {
+        if ((r < 0 && errno == EINTR) || (r == 0 && wait && !waiting_for_more())) {
             if (wait && before_wait) before_wait();
             continue;
         }

@@ -4,6 +4,7 @@
 // cursor following the terminal's mouse reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/video/half_blocks.h"
@@ -70,7 +71,11 @@ TEST_F(TerminalPictures, EachProgramsQuartersWhereTheBoxPutsThemAtEverySize) {
         for (const Quarter& q : c.quarters)
             EXPECT_TRUE(Pane::wait_until([&] { return shows(cells(pane, 80, 25), box, q); })) << pane.capture(true);
         EXPECT_EQ(pane.query("#{alternate_on}"), "1\n");
-        EXPECT_EQ(line(pane.capture(), 0).substr(0, box.left), std::string(size_t(box.left), ' '));
+        // Nothing stands left of the box (a row that is blank to its end is
+        // captured empty).
+        const std::string top = line(pane.capture(), 0);
+        const size_t first = top.find_first_not_of(' ');
+        EXPECT_TRUE(first == std::string::npos || first >= size_t(box.left)) << top;
 
         // Wider and taller: the picture is drawn again in the new box.
         pane.resize(120, 40);
