@@ -79,7 +79,15 @@ TypeId Checker::check_builtin(CallExpr* e, Builtin b, TypeId expected) {
         // is its code; any int expression is one too.
         Expr* op = e->args[0];
         if (op->kind == ExprKind::Name) {
-            const int code = raster_operation(as<NameExpr>(op)->name);
+            const std::string_view name = as<NameExpr>(op)->name;
+            const int code = raster_operation(name);
+            if (code < 0 && !lookup(name)) {
+                error(op->at, "expected an operation for `rasterop` (copy, or, and, xor, nand, nor, invert, "
+                              "xnor, or its code 0 to 7), found " + quoted(name));
+                check_expr(e->args[1]);
+                check_expr(e->args[2]);
+                return types::kVoid;
+            }
             if (code >= 0) {
                 auto* lit = arena_.make<IntLit>();
                 lit->kind = ExprKind::Int;

@@ -154,9 +154,15 @@ Stmt* Parser::statement() {
         next();
         auto* s = as<ProcStmt>(proc_statement());
         s->exported = true;
+        s->at = t.at;
         return s;
     }
-    case Tok::Import: next(); return import_statement();
+    case Tok::Import: {
+        next();
+        Stmt* s = import_statement();
+        s->at = t.at;
+        return s;
+    }
     default: return simple_statement();
     }
 }
