@@ -18,6 +18,7 @@ var tiny = 1.0 + 1 / 4503599627370496.0
 write tiny > 1, tiny - 1 > 0, "\n"
 write 1e308 * 10, " ", -(1e308 * 10), " ", -(x + 1), "\n"
 var i = 3
+write i * x, " ", i / x, " ", i < x, "\n"          # an int variable below a real
 i = truncate(real(i) * 2.5)
 write i, "\n"
 #> 3.500000 -0.500000 3.000000 0.750000
@@ -30,5 +31,6 @@ write i, "\n"
 #> falsetrue 
 #> true true 
 #> inf -inf -2.500000
+#> 4.500000 2.000000 false
 #> 7
 #= 255
