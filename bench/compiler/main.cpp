@@ -8,6 +8,8 @@
 //                PC in the same run; each time is the best of several runs,
 //                less the best run of an empty program of its kind (start-up
 //                and end), and the ratio is Brindle's time over bcc's
+//   reals, tables  Brindle alone (bcc -Md has no floating point, nor tables),
+//                the time of each program's unit of work
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,7 +124,7 @@ void compile_speed(const fs::path& folder) {
 }
 
 void code_speed(const fs::path& folder) {
-    for (const char* p : {"fib", "sieve", "empty"})
+    for (const char* p : {"fib", "sieve", "empty", "reals", "tables"})
         fs::copy_file(fs::path(COMPILER_BENCH_SOURCES) / (std::string(p) + ".b"), folder / (std::string(p) + ".b"),
                       fs::copy_options::overwrite_existing);
     const std::string brindle = std::string(BRINDLE_BIN) + "/brindle";
@@ -146,6 +148,17 @@ void code_speed(const fs::path& folder) {
         std::printf("%-6s brindle %7.1f ms  (bcc is not installed: no C time)  answer %s\n", p, tb * 1e3,
                     last_line(b.out).c_str());
 #endif
+    }
+    struct Alone {
+        const char* program;
+        int units;
+        const char* unit;
+    };
+    for (const Alone& a : {Alone{"reals", 20000, "term"}, Alone{"tables", 20000, "lookup and entry"}}) {
+        const Run b = best(folder, {brindle, std::string(a.program) + ".b"});
+        const double tb = b.seconds - empty_b.seconds;
+        std::printf("%-6s brindle %7.1f ms  %.2f us a %s  (answer %s)\n", a.program, tb * 1e3, tb * 1e6 / a.units,
+                    a.unit, last_line(b.out).c_str());
     }
     std::printf("start-up and end, subtracted above: brindle %.1f ms", empty_b.seconds * 1e3);
 #ifdef BCC_PROGRAMS

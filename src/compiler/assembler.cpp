@@ -30,14 +30,19 @@ void Assembler::patch16(uint32_t at, uint16_t value) {
     bytes_[at + 1] = uint8_t(value >> 8);
 }
 
-void Assembler::label_word(Label label) {
-    fixups_.push_back({here(), uint32_t(items_.size()), label});
+void Assembler::label_word(Label label, int16_t addend) {
+    fixups_.push_back({here(), uint32_t(items_.size()), label, addend});
     word(0);
+}
+
+void Assembler::direct(const Mem& m) {
+    if (m.label == kNoLabel) word(uint16_t(m.disp));
+    else label_word(m.label, m.disp);
 }
 
 void Assembler::item(Item::Kind kind, uint8_t cond, uint32_t target) {
     uint8_t size = 2;
-    if (kind == Item::Call) size = 3;
+    if (kind == Item::Call || kind == Item::JmpNear) size = 3;
     if (kind == Item::FrameAlloc || kind == Item::FrameFree) size = 0;
     items_.push_back({kind, cond, size, here(), target});
 }
@@ -56,7 +61,7 @@ void Assembler::prefix(const Mem& m) {
 void Assembler::modrm(uint8_t reg, const Mem& m) {
     if (m.rm < 0) {
         byte(uint8_t(0x06 | (reg << 3)));
-        word(uint16_t(m.disp));
+        direct(m);
     } else if (m.disp == 0 && m.rm != 6) {
         byte(uint8_t((reg << 3) | m.rm));
     } else if (fits8(m.disp)) {
@@ -93,7 +98,7 @@ void Assembler::mov(Reg d, Mem s) {
     prefix(s);
     if (d == AX && s.rm < 0) {
         byte(0xA1);  // mov ax, [disp16]
-        word(uint16_t(s.disp));
+        direct(s);
         return;
     }
     byte(0x8B);
@@ -104,7 +109,7 @@ void Assembler::mov(Mem d, Reg s) {
     prefix(d);
     if (s == AX && d.rm < 0) {
         byte(0xA3);  // mov [disp16], ax
-        word(uint16_t(d.disp));
+        direct(d);
         return;
     }
     byte(0x89);
@@ -186,13 +191,22 @@ void Assembler::alu(Alu op, Mem d, int16_t imm) {
     else word(uint16_t(imm));
 }
 
-void Assembler::shl(Reg r, uint8_t count) {
+void Assembler::shift(Reg r, uint8_t count, uint8_t sub) {
     if (count <= 2) {
-        for (uint8_t i = 0; i < count; ++i) group(0xD1, 4, r);
+        for (uint8_t i = 0; i < count; ++i) group(0xD1, sub, r);  // by 1, once or twice
         return;
     }
     mov(CX, uint16_t(count));
-    group(0xD3, 4, r);  // shl r, cl
+    group(0xD3, sub, r);  // by CL
+}
+
+void Assembler::retf(uint16_t pop) {
+    if (pop == 0) {
+        byte(0xCB);
+    } else {
+        byte(0xCA);
+        word(pop);
+    }
 }
 
 void Assembler::lea(Reg d, Mem s) {
@@ -299,6 +313,10 @@ std::vector<uint8_t> Assembler::finish() {
             out.push_back(kCallNear);
             rel16(target_of(it) - (start + 3));
             break;
+        case Item::JmpNear:
+            out.push_back(kJmpNear);
+            rel16(target_of(it) - (start + 3));
+            break;
         case Item::FrameAlloc: {
             const uint16_t n = frames_[it.target];
             if (n == 0) break;
@@ -321,8 +339,9 @@ std::vector<uint8_t> Assembler::finish() {
     for (size_t i = 0; i < labels_.size(); ++i) final_[i] = uint16_t(final_of(labels_[i].at, labels_[i].items_before));
     for (const Fixup& f : fixups_) {
         const uint32_t at = final_of(f.at, f.items_before);
-        out[at] = uint8_t(final_[f.label]);
-        out[at + 1] = uint8_t(final_[f.label] >> 8);
+        const uint16_t value = uint16_t(final_[f.label] + origin_ + f.addend);
+        out[at] = uint8_t(value);
+        out[at + 1] = uint8_t(value >> 8);
     }
     return out;
 }

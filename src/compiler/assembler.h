@@ -20,22 +20,27 @@ enum Cond : uint8_t { O, NO, B, AE, E, NE, BE, A, S, NS, P, NP, L, GE, LE, G };
 constexpr Cond invert(Cond c) { return Cond(c ^ 1); }
 enum Alu : uint8_t { Add, Or, Adc, Sbb, And, Sub, Xor, Cmp };
 
+using Label = uint32_t;
+constexpr Label kNoLabel = 0xFFFFFFFF;
+
 // A memory operand: [disp16], or [base + disp] with one of the 8086's base
-// forms, with an optional segment override.
+// forms, with an optional segment override. A direct address may be a
+// label's offset plus disp (a cell among the code's constants).
 struct Mem {
     int8_t rm = -1;   // -1: direct address; else the r/m code (4 [si], 5 [di], 6 [bp], 7 [bx])
     int16_t disp = 0;
     int8_t seg = -1;  // a segment override, or -1
+    Label label = kNoLabel;
 };
 constexpr Mem absolute(uint16_t address) { return {-1, int16_t(address), -1}; }
 constexpr Mem at_bp(int16_t disp) { return {6, disp, -1}; }
 constexpr Mem at_bx(int16_t disp) { return {7, disp, -1}; }
 constexpr Mem at_si(int16_t disp) { return {4, disp, -1}; }
 constexpr Mem at_di(int16_t disp) { return {5, disp, -1}; }
-constexpr Mem in_es(Mem m) { return {m.rm, m.disp, int8_t(ES)}; }
-constexpr Mem offset(Mem m, int16_t by) { return {m.rm, int16_t(m.disp + by), m.seg}; }
-
-using Label = uint32_t;
+constexpr Mem in_es(Mem m) { return {m.rm, m.disp, int8_t(ES), m.label}; }
+constexpr Mem offset(Mem m, int16_t by) { return {m.rm, int16_t(m.disp + by), m.seg, m.label}; }
+// The word at CS:label (+ by): a cell of the code segment.
+constexpr Mem code_cell(Label label, int16_t by = 0) { return {-1, by, int8_t(CS), label}; }
 
 class Assembler {
 public:
@@ -49,8 +54,11 @@ public:
     void bytes(std::span<const uint8_t> b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
     uint32_t here() const { return uint32_t(bytes_.size()); }
     void patch16(uint32_t at, uint16_t value);
-    // A word holding the code-segment offset of `label` (data tables).
-    void label_word(Label label);
+    // A word holding the code-segment offset of `label` plus `addend`.
+    void label_word(Label label, int16_t addend = 0);
+    // Where the code's first byte lies in its segment (0, or 100h for a
+    // code segment's image): label offsets count from there.
+    void set_origin(uint16_t origin) { origin_ = origin; }
 
     // --- instructions ----------------------------------------------------
     void mov(Reg d, uint16_t imm);
@@ -82,16 +90,19 @@ public:
     void dec(Mem m) { group(0xFF, 1, m); }
     void not_(Reg r) { group(0xF7, 2, r); }
     void neg(Reg r) { group(0xF7, 3, r); }
+    void mul(Mem m) { group(0xF7, 4, m); }
     void imul(Reg r) { group(0xF7, 5, r); }
     void imul(Mem m) { group(0xF7, 5, m); }
     void idiv(Reg r) { group(0xF7, 7, r); }
     void idiv(Mem m) { group(0xF7, 7, m); }
     void cwd() { byte(0x99); }
-    void shl(Reg r, uint8_t count);
+    void shl(Reg r, uint8_t count) { shift(r, count, 4); }
+    void shr(Reg r, uint8_t count) { shift(r, count, 5); }
     void lea(Reg d, Mem s);
     void test(Reg a, Reg b);
     void ret(uint16_t pop = 0);
-    void retf() { byte(0xCB); }
+    void retf(uint16_t pop = 0);
+    void call_far(Mem m) { group(0xFF, 3, m); }  // call far [m]
     void cld() { byte(0xFC); }
     void rep_movsw() { byte(0xF3); byte(0xA5); }
     void rep_stosw() { byte(0xF3); byte(0xAB); }
@@ -100,6 +111,8 @@ public:
     void trap(std::string_view name);
 
     void jmp(Label target) { item(Item::Jmp, 0, target); }
+    // Always the 3-byte near form E9h rel16, as a code segment's headers need.
+    void jmp_near(Label target) { item(Item::JmpNear, 0, target); }
     void jcc(Cond c, Label target) { item(Item::Jcc, c, target); }
     void call(Label target) { item(Item::Call, 0, target); }
 
@@ -117,7 +130,7 @@ public:
 
 private:
     struct Item {
-        enum Kind : uint8_t { Jmp, Jcc, Call, FrameAlloc, FrameFree } kind;
+        enum Kind : uint8_t { Jmp, Jcc, Call, JmpNear, FrameAlloc, FrameFree } kind;
         uint8_t cond;
         uint8_t size;
         uint32_t at;      // stream position: the item stands before the byte there
@@ -132,14 +145,17 @@ private:
         uint32_t at;
         uint32_t items_before;
         Label label;
+        int16_t addend;
     };
 
     void item(Item::Kind kind, uint8_t cond, uint32_t target);
     void prefix(const Mem& m);
     void modrm(uint8_t reg, const Mem& m);
+    void direct(const Mem& m);  // a direct address's 16 bits
     void modrm(uint8_t reg, Reg r) { byte(uint8_t(0xC0 | (reg << 3) | r)); }
     void group(uint8_t opcode, uint8_t sub, const Mem& m);
     void group(uint8_t opcode, uint8_t sub, Reg r);
+    void shift(Reg r, uint8_t count, uint8_t sub);  // shl (4) or shr (5); CX is used above 2
     uint32_t final_of(uint32_t at, uint32_t items_before) const;
 
     std::vector<uint8_t> bytes_;
@@ -149,6 +165,7 @@ private:
     std::vector<uint16_t> frames_;
     std::vector<uint32_t> grown_;  // per item: the sum of the sizes of the items before it
     std::vector<uint16_t> final_;  // per label, after finish()
+    uint16_t origin_ = 0;
 };
 
 }  // namespace compiler::x86

@@ -203,6 +203,8 @@ struct Param {
     TypeSyntax* type = nullptr;
     Symbol* symbol = nullptr;
 };
+// proc, export proc (in a segment file) and import proc ... from NAME
+// (no body: the procedure lies in the segment NAME, bound at its first call).
 struct ProcStmt : Stmt {
     std::string_view name;
     Position name_at;
@@ -211,6 +213,10 @@ struct ProcStmt : Stmt {
     Block body;
     Position end_at;
     Symbol* symbol = nullptr;
+    bool exported = false;
+    bool imported = false;
+    std::string_view segment;  // imported: the segment it comes from
+    Position segment_at;
 };
 struct FieldDecl {
     std::string_view name;
@@ -234,10 +240,13 @@ const T* as(const Stmt* s) {
 }
 
 // A whole source file: its statements, declarations among them, and its
-// distinct string literals in order of first appearance.
+// distinct string literals in order of first appearance. A file that begins
+// with `segment NAME` is a code segment: `segment` names it.
 struct Program {
     Block statements;
     std::span<std::string_view> literals;
+    std::string_view segment;
+    Position segment_at;
 };
 
 }  // namespace compiler

@@ -21,12 +21,86 @@ TypeId Checker::check_builtin(CallExpr* e, Builtin b, TypeId expected) {
         return result;
     };
 
-    if (std::string_view missing = builtin_not_yet(b); !missing.empty()) {
-        error(e->at, std::string(missing) + " is not supported yet (" + quoted(e->name) + ")");
-        for (Expr* a : e->args) check_expr(a);
-        return types::kError;
+    if (const LibraryCall* lib = library_call(b)) {
+        if (check_arity(e, lib->operands, lib->operands))
+            for (size_t i = 0; i < e->args.size(); ++i) arg(i, types::kInt, "argument " + std::to_string(i + 1));
+        if (!lib->result) return types::kVoid;
+        return lib->boolean ? types::kBool : types::kInt;
+    }
+    if (!maths_procedure(b).empty()) {
+        if (check_arity(e, 1, 1)) arg(0, types::kReal, "the argument");
+        return types::kReal;
     }
     switch (b) {
+    case Builtin::Truncate:
+        if (check_arity(e, 1, 1)) arg(0, types::kReal, "the argument");
+        return types::kInt;
+    case Builtin::Real:
+        // real(i) widens an int; real(r) of a real is r itself.
+        if (check_arity(e, 1, 1)) arg(0, types::kReal, "the number");
+        return types::kReal;
+    case Builtin::ReadReal: return reader(types::kReal);
+    case Builtin::Palette:
+        if (check_arity(e, 4, 4)) {
+            arg(0, types::kInt, "the colour register");
+            arg(1, types::kInt, "the red intensity");
+            arg(2, types::kInt, "the green intensity");
+            arg(3, types::kInt, "the blue intensity");
+        }
+        return types::kVoid;
+    case Builtin::Plot:
+        if (check_arity(e, 3, 3)) {
+            arg(0, types::kInt, "x");
+            arg(1, types::kInt, "y");
+            arg(2, types::kInt, "the colour");
+        }
+        return types::kVoid;
+    case Builtin::Image:
+        if (check_arity(e, 2, 2)) {
+            arg(0, types::kInt, "the width");
+            arg(1, types::kInt, "the height");
+        }
+        return types::kImage;
+    case Builtin::ScreenImage:
+        if (check_arity(e, 1, 1)) arg(0, types::kInt, "the plane");
+        return types::kImage;
+    case Builtin::View:
+        if (check_arity(e, 5, 5)) {
+            arg(0, types::kImage, "the image");
+            arg(1, types::kInt, "x");
+            arg(2, types::kInt, "y");
+            arg(3, types::kInt, "the width");
+            arg(4, types::kInt, "the height");
+        }
+        return types::kImage;
+    case Builtin::RasterOp: {
+        if (!check_arity(e, 3, 3)) return types::kVoid;
+        // The operation by name (copy, or, and, xor, nand, nor, invert, xnor)
+        // is its code; any int expression is one too.
+        Expr* op = e->args[0];
+        if (op->kind == ExprKind::Name) {
+            const std::string_view name = as<NameExpr>(op)->name;
+            const int code = raster_operation(name);
+            if (code < 0 && !lookup(name)) {
+                error(op->at, "expected an operation for `rasterop` (copy, or, and, xor, nand, nor, invert, "
+                              "xnor, or its code 0 to 7), found " + quoted(name));
+                check_expr(e->args[1]);
+                check_expr(e->args[2]);
+                return types::kVoid;
+            }
+            if (code >= 0) {
+                auto* lit = arena_.make<IntLit>();
+                lit->kind = ExprKind::Int;
+                lit->at = op->at;
+                lit->value = int16_t(code);
+                e->args[0] = lit;
+            }
+        }
+        arg(0, types::kInt, "the operation (copy, or, and, xor, nand, nor, invert, xnor or its code)");
+        arg(1, types::kImage, "the source");
+        arg(2, types::kImage, "the destination");
+        return types::kVoid;
+    }
     case Builtin::Lwb:
     case Builtin::Upb:
     case Builtin::Length:

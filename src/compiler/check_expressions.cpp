@@ -35,7 +35,7 @@ TypeId Checker::check_expr(Expr* e, TypeId expected) {
     TypeId t = types::kError;
     switch (e->kind) {
     case ExprKind::Int: t = types::kInt; break;
-    case ExprKind::Real: error(e->at, "real arithmetic is not supported yet"); break;
+    case ExprKind::Real: t = types::kReal; break;
     case ExprKind::String: t = types::kString; break;
     case ExprKind::Bool: t = types::kBool; break;
     case ExprKind::Nil: {
@@ -52,7 +52,7 @@ TypeId Checker::check_expr(Expr* e, TypeId expected) {
     case ExprKind::Vector: t = check_vector(as<VectorExpr>(e), expected); break;
     case ExprKind::Is:
     case ExprKind::As: t = check_class_test(as<ClassTestExpr>(e)); break;
-    case ExprKind::Table: error(e->at, "tables are not supported yet"); break;
+    case ExprKind::Table: t = check_table(as<TableExpr>(e), expected); break;
     }
     e->type = t;
     return t;
@@ -112,8 +112,8 @@ TypeId Checker::check_unary(UnaryExpr* e) {
     const TypeId t = check_value(e->operand);
     if (t == types::kError) return t;
     if (e->op == UnaryOp::Neg) {
-        if (t == types::kInt) return t;
-        error(e->at, "expected an int after unary `-`, found " + name(t));
+        if (is_number(types_, t)) return t;
+        error(e->at, "expected a number after unary `-`, found " + name(t));
     } else {
         if (t == types::kBool) return t;
         error(e->at, "expected a bool after `not`, found " + name(t));
@@ -154,7 +154,7 @@ TypeId Checker::check_binary(BinaryExpr* e, TypeId expected) {
     case BinaryOp::Le:
     case BinaryOp::Gt:
     case BinaryOp::Ge:
-        if (!ordered(types_, l, r)) error(e->at, "expected two ints or two strings to compare with " + op + found);
+        if (!ordered(types_, l, r)) error(e->at, "expected two numbers or two strings to compare with " + op + found);
         return types::kBool;
     case BinaryOp::Concat:
         if (error_in) return types::kError;
@@ -167,13 +167,18 @@ TypeId Checker::check_binary(BinaryExpr* e, TypeId expected) {
     case BinaryOp::Sub:
     case BinaryOp::Mul:
     case BinaryOp::Div:
+        if (error_in) return types::kError;
+        if (l == types::kInt && r == types::kInt) return types::kInt;
+        if (is_number(types_, l) && is_number(types_, r)) return types::kReal;  // an int is widened
+        if (e->op == BinaryOp::Add && l == types::kString && r == types::kString)
+            error(e->at, "expected two numbers for `+`, found two strings (join strings with `++`)");
+        else
+            error(e->at, "expected two numbers (ints or reals) for " + op + found);
+        return types::kError;
     case BinaryOp::Rem:
         if (error_in) return types::kError;
         if (l == types::kInt && r == types::kInt) return types::kInt;
-        if (e->op == BinaryOp::Add && l == types::kString && r == types::kString)
-            error(e->at, "expected two ints for `+`, found two strings (join strings with `++`)");
-        else
-            error(e->at, "expected two ints for " + op + found);
+        error(e->at, "expected two ints for `rem` (it is for ints only)" + found);
         return types::kError;
     }
     return types::kError;
@@ -226,15 +231,13 @@ TypeId Checker::check_call(CallExpr* e, TypeId expected) {
 
 TypeId Checker::check_index(IndexExpr* e) {
     const TypeId base = check_value(e->base);
-    expect_type(e->index, types::kInt, "the index");
+    if (types_.kind(base) == TypeKind::Table) expect_type(e->index, types::kString, "the key");
+    else expect_type(e->index, types::kInt, "the index");
     if (base == types::kError) return base;
     if (types_.kind(base) == TypeKind::Vector) return types_.element(base);
     if (base == types::kString) return types::kString;
-    if (types_.kind(base) == TypeKind::Table) {
-        error(e->at, "tables are not supported yet");
-        return types::kError;
-    }
-    error(e->at, "expected a vector or a string before `[`, found " + name(base));
+    if (types_.kind(base) == TypeKind::Table) return types_.element(base);
+    error(e->at, "expected a vector, a string or a table before `[`, found " + name(base));
     return types::kError;
 }
 
@@ -298,12 +301,35 @@ TypeId Checker::check_vector(VectorExpr* e, TypeId expected) {
             if (t == types::kNil || t == types::kError) continue;
             if (element == types::kError) element = t;
             else if (t != element && is_reference(types_, t) && is_reference(types_, element)) element = types::kRef;
+            else if (t != element && is_number(types_, t) && is_number(types_, element)) element = types::kReal;
         }
         if (element == types::kError) element = types::kRef;  // nil alone
     }
     for (size_t i = 0; i < e->elements.size(); ++i)
         fit(e->elements[i], found[i], element, "element " + std::to_string(i + 1) + " of the vector");
     return types_.vector_of(element);
+}
+
+TypeId Checker::check_table(TableExpr* e, TypeId expected) {
+    // table(default): the default's type is the value type, unless the
+    // context asks for a table of some type (then the default fits it).
+    if (e->args.size() != 1) {
+        error(e->at, "expected 1 argument for `table` (the value of absent keys), found " +
+                         std::to_string(e->args.size()));
+        for (Expr* a : e->args) check_expr(a);
+        return types::kError;
+    }
+    if (types_.kind(expected) == TypeKind::Table) {
+        expect_type(e->args[0], types_.element(expected), "the default of the table");
+        return expected;
+    }
+    TypeId t = check_value(e->args[0]);
+    if (t == types::kError) return t;
+    if (t == types::kNil) {
+        t = types::kRef;  // an untyped table(nil) holds any structure
+        give_nil_type(e->args[0], t);
+    }
+    return types_.table_of(t);
 }
 
 const ClassInfo* Checker::find_class(std::string_view name, Position at) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 
+#include "compiler/runtime_records.h"
+#include "compiler/segment_image.h"
 #include "compiler/type_rules.h"
 
 namespace compiler {
@@ -24,6 +26,7 @@ Checker::Checker(Program& program, Types& types, Arena& arena, Diagnostics& diag
 CheckedProgram Checker::check() {
     declare_builtins();
     push_scope();  // the file: procedures, classes and top-level names
+    if (!program_.segment.empty()) check_segment_name(program_.segment, program_.segment_at);
     declare_classes_and_procs();
     check_block(program_.statements);
     return std::move(out_);
@@ -102,9 +105,13 @@ void Checker::declare_classes_and_procs() {
     }
     for (auto& [decl, info] : classes) lay_out_class(decl, info);
 
-    // Two classes with equal descriptors would be one class to the run-time system.
+    // Two classes with equal descriptors would be one class to the run-time
+    // system; so would a class and the images' own class.
     std::map<std::array<uint8_t, 16>, const ClassInfo*> seen;
     for (const ClassInfo* c : out_.classes) {
+        if (c->descriptor == image_class::kDescriptor)
+            error(c->at, "expected classes the run-time system can tell apart, found " + quoted(c->name) +
+                             " with the class descriptor of the built-in images (7 fields of 4 bytes, one object)");
         auto [it, fresh] = seen.emplace(c->descriptor, c);
         if (!fresh)
             error(c->at, "expected classes the run-time system can tell apart, found " + quoted(c->name) +
@@ -125,6 +132,8 @@ void Checker::declare_classes_and_procs() {
         sym->at = p->name_at;
         sym->proc = info;
         p->symbol = sym;
+        info->imported = p->imported;
+        info->exported = p->exported;
         out_.procs.push_back(info);
         declare(sym);
         resolve_signature(p, info);
@@ -178,6 +187,25 @@ void Checker::resolve_signature(ProcStmt* decl, ProcInfo* info) {
     for (const Param& p : decl->params) params.push_back(resolve(p.type));
     info->params = arena_.copy(params);
     info->result = decl->result ? resolve(decl->result) : types::kVoid;
+    if (!decl->imported && !decl->exported) return;
+    // The header's counted strings hold the name and the type text and a
+    // terminating NUL each: at most segment_image::kMaxCountedText characters.
+    std::string text = "(";
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (i) text += ',';
+        text += types_.canonical(params[i]);
+    }
+    text += ')';
+    if (info->result != types::kVoid) text += types_.canonical(info->result);
+    const std::span<char> chars = arena_.copy(std::vector<char>(text.begin(), text.end()));
+    info->type_text = std::string_view(chars.data(), chars.size());
+    if (decl->name.size() > segment_image::kMaxCountedText)
+        error(decl->name_at, "expected a procedure name of at most " + std::to_string(segment_image::kMaxCountedText) +
+                                 " characters for a code segment, found " + std::to_string(decl->name.size()));
+    if (text.size() > segment_image::kMaxCountedText)
+        error(decl->name_at, "expected a signature of at most " + std::to_string(segment_image::kMaxCountedText) +
+                                 " characters for a code segment, found " + quoted(text) + " (" +
+                                 std::to_string(text.size()) + ")");
 }
 
 TypeId Checker::resolve(const TypeSyntax* t) {
@@ -186,9 +214,10 @@ TypeId Checker::resolve(const TypeSyntax* t) {
         const TypeId e = resolve(t->element);
         return e == types::kError ? types::kError : types_.vector_of(e);
     }
-    case TypeSyntax::Table:
-        error(t->at, "tables are not supported yet");
-        return types::kError;
+    case TypeSyntax::Table: {
+        const TypeId e = resolve(t->element);
+        return e == types::kError ? types::kError : types_.table_of(e);
+    }
     case TypeSyntax::Named: break;
     }
     const std::string_view n = t->name;
@@ -197,14 +226,8 @@ TypeId Checker::resolve(const TypeSyntax* t) {
     if (n == "string") return types::kString;
     if (n == "file") return types::kFile;
     if (n == "ref") return types::kRef;
-    if (n == "real") {
-        error(t->at, "real arithmetic is not supported yet");
-        return types::kError;
-    }
-    if (n == "image") {
-        error(t->at, "images are not supported yet");
-        return types::kError;
-    }
+    if (n == "real") return types::kReal;
+    if (n == "image") return types::kImage;
     auto it = classes_.find(n);
     if (it != classes_.end()) return it->second->type;
     error(t->at, "expected a type, found the unknown name " + quoted(n));
@@ -236,6 +259,11 @@ bool Checker::check_block(Block block) {
 
 bool Checker::check_statement(Stmt* s) {
     const bool file_level = block_depth_ == 1 && !proc_;
+    if (file_level && !program_.segment.empty() && s->kind != StmtKind::Proc && s->kind != StmtKind::Class) {
+        error(s->at, "expected only `export proc`, `import proc` and `class` declarations in segment " +
+                         quoted(program_.segment) + ", found a statement");
+        return true;
+    }
     switch (s->kind) {
     case StmtKind::Var: return check_var(as<VarStmt>(s));
     case StmtKind::Assign: check_assign(as<AssignStmt>(s)); return true;
@@ -275,9 +303,9 @@ bool Checker::check_statement(Stmt* s) {
         const TypeId t = check_value(f->sequence);
         TypeId element = types::kError;
         if (types_.kind(t) == TypeKind::Vector) element = types_.element(t);
-        else if (t == types::kString) element = types::kString;
+        else if (t == types::kString || types_.kind(t) == TypeKind::Table) element = types::kString;
         else if (t != types::kError)
-            error(f->sequence->at, "expected a vector or a string after `in`, found " + name(t));
+            error(f->sequence->at, "expected a vector, a string or a table after `in`, found " + name(t));
         f->symbol = check_loop_with_variable(s, f->var, f->var_at, element, f->body);
         return true;
     }
@@ -293,11 +321,24 @@ bool Checker::check_statement(Stmt* s) {
     case StmtKind::Return: check_return(as<ReturnStmt>(s)); return false;
     case StmtKind::Abort: return false;
     case StmtKind::Write: check_write(as<WriteStmt>(s)); return true;
-    case StmtKind::Delete: error(s->at, "tables are not supported yet (`delete` removes a table's key)"); return true;
-    case StmtKind::Proc:
-        if (!file_level) error(s->at, "expected procedures at the top level of the file, found one inside a block");
-        else check_proc(as<ProcStmt>(s));
+    case StmtKind::Delete: check_delete(as<DeleteStmt>(s)); return true;
+    case StmtKind::Proc: {
+        auto* p = as<ProcStmt>(s);
+        if (!file_level) {
+            error(s->at, "expected procedures at the top level of the file, found one inside a block");
+        } else if (p->exported && program_.segment.empty()) {
+            error(s->at, "expected `export proc` only in a segment file (one that begins with `segment NAME`), "
+                         "found it in a program");
+        } else if (!p->exported && !p->imported && !program_.segment.empty()) {
+            error(s->at, "expected `export proc` in segment " + quoted(program_.segment) +
+                             ", found a procedure that is not exported");
+        } else if (p->imported) {
+            check_segment_name(p->segment, p->segment_at);
+        } else {
+            check_proc(p);
+        }
         return true;
+    }
     case StmtKind::Class:
         if (!file_level) error(s->at, "expected classes at the top level of the file, found one inside a block");
         return true;
@@ -353,13 +394,17 @@ void Checker::check_assign(AssignStmt* s) {
     case ExprKind::Index: {
         auto* ix = as<IndexExpr>(target);
         const TypeId base = check_value(ix->base);
-        expect_type(ix->index, types::kInt, "the index");
-        if (types_.kind(base) == TypeKind::Vector) want = types_.element(base);
-        else if (base == types::kString)
-            error(ix->at, "expected a vector element to assign, found a character of a string (strings never change)");
-        else if (types_.kind(base) == TypeKind::Table) error(ix->at, "tables are not supported yet");
-        else if (base != types::kError)
-            error(ix->at, "expected a vector before `[`, found " + name(base));
+        if (types_.kind(base) == TypeKind::Table) {
+            expect_type(ix->index, types::kString, "the key");
+            want = types_.element(base);
+        } else {
+            expect_type(ix->index, types::kInt, "the index");
+            if (types_.kind(base) == TypeKind::Vector) want = types_.element(base);
+            else if (base == types::kString)
+                error(ix->at, "expected a vector element to assign, found a character of a string (strings never change)");
+            else if (base != types::kError)
+                error(ix->at, "expected a vector or a table before `[`, found " + name(base));
+        }
         ix->type = want;
         break;
     }
@@ -370,6 +415,29 @@ void Checker::check_assign(AssignStmt* s) {
     default: break;
     }
     expect_type(s->value, want, "the assigned value");
+}
+
+void Checker::check_delete(DeleteStmt* s) {
+    Expr* target = s->target;
+    if (target->kind == ExprKind::Index) {
+        auto* ix = as<IndexExpr>(target);
+        const TypeId base = check_value(ix->base);
+        if (types_.kind(base) == TypeKind::Table || base == types::kError) {
+            expect_type(ix->index, types::kString, "the key");
+            return;
+        }
+        check_expr(ix->index);
+        error(target->at, "expected a table's key after `delete` (`delete t[k]`), found an element of " + name(base));
+        return;
+    }
+    check_expr(target);
+    error(target->at, "expected a table's key after `delete` (`delete t[k]`), found an expression");
+}
+
+void Checker::check_segment_name(std::string_view name, Position at) {
+    if (name.size() > segment_image::kMaxSegmentName)
+        error(at, "expected a segment name of at most " + std::to_string(segment_image::kMaxSegmentName) +
+                      " characters, found " + quoted(name) + " (" + std::to_string(name.size()) + ")");
 }
 
 void Checker::check_condition(Expr* e, std::string_view what) {

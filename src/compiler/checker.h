@@ -63,6 +63,8 @@ private:
     void check_proc(ProcStmt* s);
     bool check_case(CaseStmt* s);
     void check_write(WriteStmt* s);
+    void check_delete(DeleteStmt* s);
+    void check_segment_name(std::string_view name, Position at);
     void check_return(ReturnStmt* s);
     void check_condition(Expr* e, std::string_view what);
 
@@ -79,6 +81,7 @@ private:
     TypeId check_field(FieldExpr* e);
     TypeId check_vector(VectorExpr* e, TypeId expected);
     TypeId check_class_test(ClassTestExpr* e);
+    TypeId check_table(TableExpr* e, TypeId expected);
     bool check_arity(CallExpr* e, size_t least, size_t most);
     const ClassInfo* find_class(std::string_view name, Position at);
     void give_nil_type(Expr* e, TypeId t);

@@ -2,8 +2,11 @@
 // the bookkeeping of frames, the expression stack and the line cell.
 #include "compiler/codegen.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "compiler/runtime_records.h"
+#include "compiler/segment_image.h"
 #include "compiler/type_rules.h"
 
 namespace compiler {
@@ -18,26 +21,62 @@ CodeGen::CodeGen(const Program& program, const CheckedProgram& checked, Types& t
     : program_(program), checked_(checked), types_(types), options_(options) {}
 
 bool CodeGen::is_pid(TypeId t) const { return held_as_pid(types_, t); }
+bool CodeGen::is_real(TypeId t) const { return compiler::is_real(types_, t); }
+
+uint16_t CodeGen::size_of(TypeId t) const {
+    if (is_pid(t)) return layout::kPidSize;
+    return is_real(t) ? 8 : 2;
+}
+
+bool CodeGen::constant_int(const Expr* e, int16_t& value) {
+    if (e && e->kind == ExprKind::Name && as<NameExpr>(e)->symbol && as<NameExpr>(e)->symbol->constant)
+        e = as<NameExpr>(e)->symbol->constant;
+    if (!e || e->kind != ExprKind::Int) return false;
+    value = as<IntLit>(e)->value;
+    return true;
+}
 
 GeneratedCode CodeGen::generate() {
-    for (size_t i = 0; i < checked_.procs.size(); ++i) procs_.push_back(as_.new_label());
+    const bool segment = !program_.segment.empty();
+    for (const ProcInfo* p : checked_.procs) procs_.push_back(p->imported ? kNoLabel : as_.new_label());
     for (size_t i = 0; i < program_.literals.size(); ++i) literal_text_.push_back(as_.new_label());
     for (size_t i = 0; i < checked_.classes.size(); ++i) descriptors_.push_back(as_.new_label());
+    imports_.resize(checked_.procs.size());
+    for (const ProcInfo* p : checked_.procs)
+        if (p->imported)
+            imports_[p->index] = {as_.new_label(), as_.new_label(), as_.new_label(), as_.new_label(),
+                                  as_.new_label()};
     overflow_ = as_.new_label();
     make_literal_ = as_.new_label();
     check_structure_ = as_.new_label();
 
-    cached_literals_ = uint16_t(std::min<size_t>(program_.literals.size(), layout::kMaxCachedLiterals));
-    literal_base_ = uint16_t(layout::kPidRegister - layout::kPidSize);
-    floor_ = uint16_t(layout::kLiteralFlags + cached_literals_ + layout::kRuntimeReserve);
-
-    entry();
-    for (const ProcInfo* p : checked_.procs) procedure(p);
+    if (segment) {
+        // A code segment runs on the stack of whatever program imports it:
+        // its literals are made at each use (the cached ones' cells are the
+        // program's), and its procedures keep above the highest floor.
+        cached_literals_ = 0;
+        floor_ = layout::kHighestFloor;
+        segment_image();
+    } else {
+        cached_literals_ = uint16_t(std::min<size_t>(program_.literals.size(), layout::kMaxCachedLiterals));
+        literal_base_ = uint16_t(layout::kPidRegister - layout::kPidSize);
+        floor_ = uint16_t(layout::kLiteralFlags + cached_literals_ + layout::kRuntimeReserve);
+        entry();
+        for (const ProcInfo* p : checked_.procs)
+            if (!p->imported) procedure(p);
+    }
     helpers();
     constants();
 
     GeneratedCode out;
     out.code = as_.finish();
+    out.procedures = trapped_;
+    if (segment) {
+        if (out.code.size() > segment_image::kMaxImage)
+            throw std::length_error("the segment's image takes " + std::to_string(out.code.size()) + " bytes; at most " +
+                                    std::to_string(segment_image::kMaxImage) + " fit in a code segment's file");
+        return out;
+    }
     if (out.code.size() > layout::kMaxCode)
         throw std::length_error("the program's code takes " + std::to_string(out.code.size()) +
                                 " bytes; at most " + std::to_string(layout::kMaxCode) + " fit in its code segment");
@@ -46,6 +85,34 @@ GeneratedCode CodeGen::generate() {
     out.code[segment_at_] = uint8_t(paragraphs);
     out.code[segment_at_ + 1] = uint8_t(paragraphs >> 8);
     return out;
+}
+
+// ---- a code segment ----------------------------------------------------------
+
+void CodeGen::segment_image() {
+    // The image: the magic jump to the first header (right behind it), then
+    // each exported procedure behind its header, then the end of the chain.
+    as_.set_origin(segment_image::kOrigin);
+    as_.byte(segment_image::kJump);
+    as_.word(0);
+    for (const ProcInfo* p : checked_.procs) {
+        if (!p->exported) continue;
+        const Label next = as_.new_label();
+        as_.jmp_near(next);  // E9h and the displacement to the next header
+        counted(p->decl->name);
+        counted(p->type_text);
+        procedure(p);
+        as_.bind(next);
+    }
+    as_.byte(segment_image::kChainEnd);
+}
+
+void CodeGen::counted(std::string_view text) {
+    // The count takes in a terminating NUL, so the match is exact (segment_image.h).
+    as_.byte(uint8_t(text.size() + 1));
+    as_.byte(segment_image::kCountedUnused);
+    for (char c : text) as_.byte(uint8_t(c));
+    as_.byte(0);
 }
 
 // ---- the main program ------------------------------------------------------
@@ -71,6 +138,7 @@ void CodeGen::entry() {
     as_.word(0);
     as_.mov(ES, AX);
     as_.cld();
+    as_.mov_imm(absolute(layout::kArgumentBase), uint16_t(options_.argument_base));
 
     // _defpidreg: +2 the PID register's address, +6 the line cell's.
     as_.push(DS);
@@ -80,13 +148,13 @@ void CodeGen::entry() {
     as_.mov(AX, layout::kPidRegister);
     as_.push(AX);
     as_.push(AX);  // leading word
-    as_.trap("_defpidreg");
+    trap("_defpidreg");
     as_.alu(Add, SP, int16_t(10));
 
     block(program_.statements);
 
     as_.bind(frame_.exit);
-    as_.trap("_terminate");
+    trap("_terminate");
     as_.mov(SS, absolute(layout::kSavedSs));
     as_.mov(SP, absolute(layout::kSavedSp));
     as_.retf();
@@ -105,16 +173,17 @@ void CodeGen::procedure(const ProcInfo* proc) {
     frame_.id = as_.new_frame();
     frame_.proc = proc;
     frame_.exit = as_.new_label();
-    // Arguments lie above the return address and the saved BP, the first
-    // one highest; a PID result's room lies above them all.
-    int16_t offset = 4;
+    frame_.far = proc->exported;
+    // Arguments lie above the return address (near or far) and the saved
+    // BP, the first one highest; a real or PID result's room lies above them.
+    int16_t offset = frame_.far ? 6 : 4;
     const ProcStmt* decl = proc->decl;
     for (size_t i = decl->params.size(); i-- > 0;) {
         Symbol* s = decl->params[i].symbol;
         s->storage = {Storage::Frame, offset};
         offset = int16_t(offset + size_of(proc->params[i]));
     }
-    frame_.argument_bytes = uint16_t(offset - 4);
+    frame_.argument_bytes = uint16_t(offset - (frame_.far ? 6 : 4));
     frame_.result_offset = offset;
 
     as_.bind(procs_[proc->index]);
@@ -134,7 +203,8 @@ void CodeGen::procedure(const ProcInfo* proc) {
     as_.bind(frame_.exit);
     as_.frame_free(frame_.id);
     as_.pop(BP);
-    as_.ret(frame_.argument_bytes);
+    if (frame_.far) as_.retf(frame_.argument_bytes);
+    else as_.ret(frame_.argument_bytes);
     as_.set_frame(frame_.id, frame_.most);
     const uint32_t limit = uint32_t(floor_) + 2 + frame_.most + frame_.most_temp + kCallBelowSp;
     if (limit > 0xFF00)
@@ -169,7 +239,7 @@ void CodeGen::helpers() {
     as_.push(CS);
     as_.push(DI);
     as_.push(AX);
-    as_.trap("_llstring");
+    trap("_llstring");
     as_.alu(Add, SP, int16_t(6));
     as_.push(DS);
     as_.pop(ES);
@@ -180,6 +250,89 @@ void CodeGen::helpers() {
     as_.pop(BX);
     as_.mov_byte(at_bx(0), 1);
     as_.ret();
+
+    for (const ProcInfo* p : checked_.procs)
+        if (p->imported) bind_routine(p, imports_[p->index]);
+
+    // A value about to enter a table, at SS:SP+2: nil becomes the slot that
+    // holds nil (all zero would remove the entry).
+    if (mark_nil_ != kNoLabel) {
+        const Label done = as_.new_label();
+        as_.bind(mark_nil_);
+        as_.mov(SI, SP);
+        as_.mov(AX, at_si(2));
+        for (int k = 1; k < 8; ++k) as_.alu(Or, AX, at_si(int16_t(2 + 2 * k)));
+        as_.jcc(NE, done);
+        as_.mov_imm(at_si(2), value_slot::kNilKind);
+        as_.bind(done);
+        as_.ret();
+    }
+    // A value slot just looked up, at SS:SP+2: the slot that holds nil is nil.
+    if (unmark_nil_ != kNoLabel) {
+        const Label done = as_.new_label();
+        as_.bind(unmark_nil_);
+        as_.mov(SI, SP);
+        as_.alu(Cmp, at_si(2), int16_t(value_slot::kNilKind));
+        as_.jcc(NE, done);
+        as_.mov(AX, at_si(4));
+        for (int k = 2; k < 8; ++k) as_.alu(Or, AX, at_si(int16_t(2 + 2 * k)));
+        as_.jcc(NE, done);
+        as_.mov(at_si(2), AX);
+        as_.bind(done);
+        as_.ret();
+    }
+    image_helpers();
+}
+
+// The routine an imported procedure's calls run first: unless its far
+// address is bound, _bind(name, type text, segment) with the line cell on
+// the `import` line (so "Type mismatch" names the declaration), then the
+// caller's line back.
+void CodeGen::bind_routine(const ProcInfo* proc, const Import& imp) {
+    const Label done = as_.new_label();
+    as_.bind(imp.bind);
+    as_.alu(Cmp, code_cell(imp.cell, 2), int16_t(0));  // a bound address's segment is never 0
+    as_.jcc(NE, done);
+    as_.push(absolute(layout::kLineCell));
+    as_.mov_imm(absolute(layout::kLineCell), uint16_t(proc->decl->at.line));
+    for (Label text : {imp.name, imp.type, imp.segment}) {
+        as_.push(CS);
+        as_.mov_label(AX, text);
+        as_.push(AX);
+        as_.push(AX);
+        trap("_llstring");
+        as_.alu(Add, SP, int16_t(6));
+        for (int k = 7; k >= 0; --k) {
+            as_.mov(AX, absolute(uint16_t(layout::kPidRegister + 2 * k)));
+            as_.push(AX);
+        }
+    }
+    as_.push(AX);  // leading word
+    trap("_bind");
+    as_.alu(Add, SP, int16_t(2 + 3 * layout::kPidSize));
+    as_.mov(code_cell(imp.cell), AX);
+    as_.mov(code_cell(imp.cell, 2), DX);
+    as_.pop(absolute(layout::kLineCell));
+    as_.bind(done);
+    as_.ret();
+}
+
+Label CodeGen::helper(Label& label) {
+    if (label == kNoLabel) label = as_.new_label();
+    return label;
+}
+
+Label CodeGen::record(const std::array<uint8_t, 16>& descriptor) {
+    for (auto& [d, label] : records_)
+        if (d == descriptor) return label;
+    records_.emplace_back(descriptor, as_.new_label());
+    return records_.back().second;
+}
+
+void CodeGen::text_constant(Label label, std::string_view text) {
+    as_.bind(label);
+    as_.word(uint16_t(text.size()));
+    for (char c : text) as_.byte(uint8_t(c));
 }
 
 Label CodeGen::message(std::string_view text) {
@@ -192,15 +345,24 @@ Label CodeGen::message(std::string_view text) {
 Label CodeGen::descriptor(const ClassInfo* cls) { return descriptors_[cls->index]; }
 
 void CodeGen::constants() {
-    for (size_t i = 0; i < program_.literals.size(); ++i) {
-        const std::string_view text = program_.literals[i];
-        as_.bind(literal_text_[i]);
-        as_.word(uint16_t(text.size()));
-        for (char c : text) as_.byte(uint8_t(c));
-    }
+    for (size_t i = 0; i < program_.literals.size(); ++i) text_constant(literal_text_[i], program_.literals[i]);
     for (const ClassInfo* c : checked_.classes) {
         as_.bind(descriptors_[c->index]);
         as_.bytes(c->descriptor);
+    }
+    for (auto& [d, label] : records_) {
+        as_.bind(label);
+        as_.bytes(d);
+    }
+    for (const ProcInfo* p : checked_.procs) {
+        if (!p->imported) continue;
+        const Import& imp = imports_[p->index];
+        as_.bind(imp.cell);  // the bound far address: 0 until the first call binds it
+        as_.word(0);
+        as_.word(0);
+        text_constant(imp.name, p->decl->name);
+        text_constant(imp.type, p->type_text);
+        text_constant(imp.segment, p->decl->segment);
     }
     for (auto& [text, label] : messages_) {
         as_.bind(label);
@@ -220,6 +382,11 @@ Storage CodeGen::allocate(uint16_t bytes) {
 
 Mem CodeGen::place(const Storage& s) const {
     return s.where == Storage::Absolute ? absolute(uint16_t(s.offset)) : at_bp(s.offset);
+}
+
+void CodeGen::address_of(const Storage& s) {
+    if (s.where == Storage::Absolute) as_.mov(AX, uint16_t(s.offset));
+    else as_.lea(AX, at_bp(s.offset));
 }
 
 void CodeGen::pushed(int bytes) {
@@ -256,7 +423,7 @@ void CodeGen::drop(uint16_t bytes) {
 // ---- the line cell ---------------------------------------------------------
 
 void CodeGen::note_line(uint32_t line) {
-    if (line_ == int(line)) return;
+    if (line == 0 || line_ == int(line)) return;  // 0: the line the cell holds (a shared routine's)
     as_.mov_imm(absolute(layout::kLineCell), uint16_t(line));
     line_ = int(line);
 }
@@ -265,15 +432,20 @@ void CodeGen::trace(uint32_t line) {
     if (!options_.trace || line == traced_line_) return;
     traced_line_ = line;
     note_line(line);
-    as_.trap("_trace");
+    trap("_trace");
 }
 
 void CodeGen::standard(std::string_view name, Position at) {
     note_line(at.line);
-    as_.trap(name);
+    trap(name);
 }
 
-void CodeGen::standard_quiet(std::string_view name) { as_.trap(name); }
+void CodeGen::standard_quiet(std::string_view name) { trap(name); }
+
+void CodeGen::trap(std::string_view name) {
+    if (std::find(trapped_.begin(), trapped_.end(), name) == trapped_.end()) trapped_.emplace_back(name);
+    as_.trap(name);
+}
 
 void CodeGen::run_time_error(std::string_view text, Position at) {
     // _saerror: +0 the message's address; it does not return.
@@ -281,7 +453,7 @@ void CodeGen::run_time_error(std::string_view text, Position at) {
     as_.push(CS);
     as_.mov_label(AX, message(text));
     as_.push(AX);
-    as_.trap("_saerror");
+    trap("_saerror");
 }
 
 }  // namespace compiler

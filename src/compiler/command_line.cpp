@@ -21,18 +21,31 @@ std::vector<std::string_view> words(std::string_view tail) {
 
 CommandLine parse_command_line(std::string_view tail) {
     CommandLine c;
-    for (std::string_view w : words(tail)) {
+    const std::vector<std::string_view> all = words(tail);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string_view w = all[i];
         if (w.empty() || w[0] != '-') {
             c.source = std::string(w);
-            return c;
+            break;
         }
         ++c.option_words;
-        if (w == "-c") c.check_only = true;
-        else if (w == "-t") c.trace = true;
-        else if (w == "--help") c.help = true;
-        else if (w == "-o") c.error = "-o (separate compilation) is not supported yet";
-        else c.error = "unknown option " + std::string(w) + " (brindle --help lists the options)";
-        if (!c.error.empty()) return c;
+        if (w == "-c") {
+            c.check_only = true;
+        } else if (w == "-t") {
+            c.trace = true;
+        } else if (w == "--help") {
+            c.help = true;
+        } else if (w == "-o") {
+            if (i + 1 == all.size()) {
+                c.error = "-o needs the segment's file: brindle -o NAME.out file.b";
+                return c;
+            }
+            c.output = std::string(all[++i]);
+            ++c.option_words;
+        } else {
+            c.error = "unknown option " + std::string(w) + " (brindle --help lists the options)";
+            return c;
+        }
     }
     return c;
 }
@@ -42,7 +55,7 @@ std::string_view help_text() {
            "  brindle program.b [arguments...]  compile program.b and run it\n"
            "  -c       check only: report compile errors, run nothing\n"
            "  -t       run under the line debugger (_trace before every line)\n"
-           "  -o FILE  compile a code segment (not supported yet)\n"
+           "  -o FILE  compile a code segment (a file that begins with `segment NAME`) into FILE\n"
            "  --help   these lines\n";
 }
 

@@ -2,6 +2,7 @@
 // file, then the program's own arguments.
 //   -c       check only
 //   -t       trace every line
+//   -o FILE  compile a code segment into FILE (NAME.out)
 //   --help   the options, one line each
 #pragma once
 
@@ -14,6 +15,7 @@ struct CommandLine {
     bool help = false;
     bool check_only = false;
     bool trace = false;
+    std::string output;        // -o: the code segment's file
     std::string source;        // empty: none was named
     int option_words = 0;      // words before the source's name
     std::string error;         // an option that is not known, or empty

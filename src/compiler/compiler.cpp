@@ -23,6 +23,15 @@ Compilation compile(const std::string& file_name, std::string text, const Option
     const std::vector<Token> tokens = lexer.tokens();
     Parser parser(tokens, arena, diagnostics);
     Program program = parser.parse();
+    // A segment is compiled with -o, and -o compiles only a segment.
+    if (!diagnostics.any() && !options.check_only) {
+        if (!program.segment.empty() && !options.segment)
+            diagnostics.error(program.segment_at, "expected `brindle -o " + std::string(program.segment) +
+                                                      ".out` to compile segment " + quoted(program.segment) +
+                                                      ", which is not a program to run");
+        else if (program.segment.empty() && options.segment)
+            diagnostics.file_error("expected a file that begins with `segment NAME` for -o, found a program");
+    }
     if (!diagnostics.any()) {
         Types types;
         Checker checker(program, types, arena, diagnostics);
@@ -30,7 +39,9 @@ Compilation compile(const std::string& file_name, std::string text, const Option
         if (!diagnostics.any() && !options.check_only) {
             try {
                 CodeGen gen(program, checked, types, {options.trace, options.argument_base});
-                result.code = gen.generate().code;
+                GeneratedCode generated = gen.generate();
+                result.code = std::move(generated.code);
+                result.procedures = std::move(generated.procedures);
             } catch (const std::length_error& e) {
                 diagnostics.file_error(e.what());
             }

@@ -33,6 +33,7 @@ Outcome compile_request(platform::dos::Dos& dos, std::string_view command_tail) 
     Options options;
     options.check_only = line.check_only;
     options.trace = line.trace;
+    options.segment = !line.output.empty();
     // The host's words: its own path, the options, the source: argv(0).
     options.argument_base = int16_t(2 + line.option_words);
     const Compilation c = compile(line.source, std::move(source.text), options);
@@ -42,6 +43,15 @@ Outcome compile_request(platform::dos::Dos& dos, std::string_view command_tail) 
         return o;
     }
     if (line.check_only) return o;
+    if (options.segment) {
+        // The segment's file, for _bind to load; nothing runs.
+        const uint16_t error = write_file(dos, line.output, c.code);
+        if (error) {
+            o.err = line.output + ": error: cannot write the segment's file (" + dos_error_text(error) + ")\n";
+            o.failed = true;
+        }
+        return o;
+    }
     const Placement p = place_program(dos, c.code);
     if (p.error) {
         o.err = line.source + ": error: cannot load the program: " + dos_error_text(p.error) + " (it needs " +

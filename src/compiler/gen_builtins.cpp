@@ -45,21 +45,24 @@ void CodeGen::builtin(const CallExpr* e) {
         drop(kLinkage);
         return;
     case Builtin::Argc: {
-        // _ARGC: the count at +10. The program's arguments start at the source file's name.
+        // _ARGC: the count at +10. The program's arguments start at the
+        // source file's name, the host's word kept at kArgumentBase (a code
+        // segment knows it only from there).
         reserve(2);
         library_word("_ARGC", e->at, 2, 0);
-        as_.alu(Sub, AX, int16_t(options_.argument_base - 1));
+        as_.alu(Sub, AX, absolute(layout::kArgumentBase));
+        as_.inc(AX);
         return;
     }
     case Builtin::Argv: {
-        // argv(i) is the host's word i + argument_base; a negative i stays out of range.
+        // argv(i) is the host's word i + argument base; a negative i stays out of range.
         word(e->args[0]);
         const Label in_range = as_.new_label();
         as_.test(AX, AX);
         as_.jcc(NS, in_range);
         as_.mov(AX, uint16_t(0x8000));
         as_.bind(in_range);
-        as_.alu(Add, AX, int16_t(options_.argument_base));
+        as_.alu(Add, AX, absolute(layout::kArgumentBase));
         push(AX);
         reserve(14);
         reserve(kLinkage);
@@ -91,17 +94,96 @@ void CodeGen::builtin(const CallExpr* e) {
         value(e->args[2]);
         library_word("_SEEK", e->at, 6, 4);
         return;
-    case Builtin::ReadInt: reader(e, "_readi", false); return;
-    case Builtin::ReadByte: reader(e, "_read_byte", false); return;
-    case Builtin::Eoi: reader(e, "_eoi", false); return;
-    case Builtin::ReadChar: reader(e, "_read", true); return;
-    case Builtin::PeekChar: reader(e, "_peek", true); return;
-    case Builtin::ReadQuoted: reader(e, "_reads", true); return;
-    case Builtin::ReadLine: reader(e, "_read_a_line", true); return;
-    case Builtin::ReadRef: reader(e, "_readp", true); return;
+    case Builtin::ReadInt: reader(e, "_readi", 2); return;
+    case Builtin::ReadByte: reader(e, "_read_byte", 2); return;
+    case Builtin::Eoi: reader(e, "_eoi", 2); return;
+    case Builtin::ReadReal: reader(e, "_readr", 8); return;
+    case Builtin::ReadChar: reader(e, "_read", layout::kPidSize); return;
+    case Builtin::PeekChar: reader(e, "_peek", layout::kPidSize); return;
+    case Builtin::ReadQuoted: reader(e, "_reads", layout::kPidSize); return;
+    case Builtin::ReadLine: reader(e, "_read_a_line", layout::kPidSize); return;
+    case Builtin::ReadRef: reader(e, "_readp", layout::kPidSize); return;
     case Builtin::Persistent: persistent(e); return;
-    default: return;  // part 2: refused by the checker
+    case Builtin::Real:
+        value_as(e->args[0], types::kReal);  // _float_top for an int
+        return;
+    case Builtin::Truncate:
+        // _TRUNCATE: +10..+17 the real; the int at +16, the top word of its place.
+        value_as(e->args[0], types::kReal);
+        library_word("_TRUNCATE", e->at, 8, 6);
+        return;
+    case Builtin::Palette: palette(e); return;
+    case Builtin::Plot: plot(e); return;
+    case Builtin::Image: make_image(e); return;
+    case Builtin::ScreenImage: screen_image(e); return;
+    case Builtin::View: view(e); return;
+    case Builtin::RasterOp:
+        // _rasterop: +10 the destination, +26 the source, +42 the operation.
+        value(e->args[0]);
+        object(e->args[1]);
+        object(e->args[2]);
+        reserve(kLinkage);
+        standard("_rasterop", e->at);
+        drop(kLinkage + 2 * layout::kPidSize + 2);
+        return;
+    default: break;
     }
+    if (const std::string_view maths = maths_procedure(b); !maths.empty()) {
+        // +10..+17 the real, replaced by the result.
+        value_as(e->args[0], types::kReal);
+        reserve(kLinkage);
+        standard(maths, e->at);
+        drop(kLinkage);
+        return;
+    }
+    if (const LibraryCall* lib = library_call(b)) library(e, *lib);
+}
+
+void CodeGen::library(const CallExpr* e, const LibraryCall& lib) {
+    // The int operands from +10 up, the first highest; a result at +10.
+    for (const Expr* a : e->args) value(a);
+    if (lib.result) reserve(2);
+    if (!lib.linkage) {
+        standard(lib.procedure, e->at);  // reads no parameter block
+        return;
+    }
+    if (lib.result) {
+        library_word(lib.procedure, e->at, 2, 0);
+        return;
+    }
+    reserve(kLinkage);
+    standard(lib.procedure, e->at);
+    drop(uint16_t(kLinkage + 2 * lib.operands));
+}
+
+void CodeGen::palette(const CallExpr* e) {
+    // palette(reg, r, g, b) is _setpal's red, green, blue, register (+16 red
+    // ... +10 register): evaluated as written, then pushed in that order.
+    for (const Expr* a : e->args) value(a);
+    pop(DX);  // blue
+    pop(CX);  // green
+    pop(BX);  // red
+    pop(AX);  // register
+    push(BX);
+    push(CX);
+    push(DX);
+    push(AX);
+    reserve(kLinkage);
+    standard("_setpal", e->at);
+    drop(kLinkage + 8);
+}
+
+void CodeGen::plot(const CallExpr* e) {
+    // plot(x, y, c) is the line from (x, y) to (x, y).
+    value(e->args[0]);
+    value(e->args[1]);
+    as_.mov(SI, SP);
+    push(at_si(2));
+    push(at_si(0));
+    value(e->args[2]);
+    reserve(kLinkage);
+    standard("_line", e->at);
+    drop(kLinkage + 10);
 }
 
 // A library procedure whose result is a word: the operands (operand_bytes)
@@ -184,14 +266,14 @@ void CodeGen::file_or_standard_input(const CallExpr* e) {
     }
 }
 
-void CodeGen::reader(const CallExpr* e, std::string_view name, bool pid_result) {
+void CodeGen::reader(const CallExpr* e, std::string_view name, uint16_t result_bytes) {
     // +2 the handle; the result from +2 up, over it (the room below it reserved).
     file_or_standard_input(e);
-    if (pid_result) reserve(14);
+    reserve(uint16_t(result_bytes - 2));
     push(AX);
     standard(name, e->at);
     drop(2);
-    if (!pid_result) pop(AX);
+    if (result_bytes == 2) pop(AX);
 }
 
 void CodeGen::persistent(const CallExpr* e) {
@@ -213,7 +295,7 @@ void CodeGen::persistent(const CallExpr* e) {
     as_.jcc(E, make);
     as_.mov(handle, AX);
     push(AX);
-    reserve(14);
+    reserve(layout::kPidSize - 2);
     push(AX);
     standard("_readp", e->at);
     drop(2);

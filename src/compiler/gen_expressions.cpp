@@ -1,6 +1,10 @@
 // Code for expressions: words into AX, objects pushed as 16 bytes, and
 // conditions as jumps.
 #include "compiler/codegen.h"
+
+#include <cstring>
+
+#include "compiler/runtime_records.h"
 #include "compiler/type_rules.h"
 
 namespace compiler {
@@ -53,7 +57,7 @@ bool CodeGen::simple(const Expr* e, Operand& out) const {
         out = {true, 0xFFFF, {}};  // the file of a failed open
         return true;
     case ExprKind::Name:
-        if (!is_variable(e) || is_pid(e->type)) return false;
+        if (!is_variable(e) || !is_word(e->type)) return false;
         out = {false, 0, place(as<NameExpr>(e)->symbol->storage)};
         return true;
     default: return false;
@@ -61,15 +65,41 @@ bool CodeGen::simple(const Expr* e, Operand& out) const {
 }
 
 void CodeGen::load_variable(const Symbol* s) { as_.mov(AX, place(s->storage)); }
-void CodeGen::push_variable(const Symbol* s) { push_pid_at(place(s->storage)); }
+void CodeGen::push_variable(const Symbol* s) { push_words_at(place(s->storage), size_of(s->type) / 2); }
 
-void CodeGen::push_pid_at(Mem m) {
-    for (int k = 7; k >= 0; --k) push(offset(m, int16_t(2 * k)));  // the first word lowest
+void CodeGen::push_words_at(Mem m, int words) {
+    for (int k = words - 1; k >= 0; --k) push(offset(m, int16_t(2 * k)));  // the first word lowest
 }
 
-void CodeGen::pop_pid_to(Mem m) {
-    for (int k = 0; k < 8; ++k) pop(offset(m, int16_t(2 * k)));
+void CodeGen::pop_words_to(Mem m, int words) {
+    for (int k = 0; k < words; ++k) pop(offset(m, int16_t(2 * k)));
 }
+
+void CodeGen::copy_words(Mem from, Mem to, int words) {
+    for (int k = 0; k < words; ++k) {
+        as_.mov(AX, offset(from, int16_t(2 * k)));
+        as_.mov(offset(to, int16_t(2 * k)), AX);
+    }
+}
+
+void CodeGen::upper_bound(Mem vector, Position at) {
+    push_pid_at(vector);
+    push(AX);
+    standard("_upbop", at);
+    drop(18);
+}
+
+void CodeGen::element_to(Mem vector, Mem index, Mem to, Position at) {
+    push_pid_at(vector);
+    push(index);
+    push(AX);
+    standard("_subvp", at);
+    drop(4);
+    pop_pid_to(to);
+}
+
+void CodeGen::push_pid_at(Mem m) { push_words_at(m, layout::kPidSize / 2); }
+void CodeGen::pop_pid_to(Mem m) { pop_words_to(m, layout::kPidSize / 2); }
 
 void CodeGen::push_pid_register() { push_pid_at(absolute(layout::kPidRegister)); }
 
@@ -282,7 +312,15 @@ void CodeGen::compare(const BinaryExpr* e, bool when, Label target) {
     const Expr* r = e->right;
     Cond c = condition_of(e->op);
     const TypeId lt = l->type, rt = r->type;
-    if (!is_pid(lt) && !is_pid(rt)) {
+    if (is_real(lt) || is_real(rt)) {
+        // _compopr: -1, 0 or 1 in AX, as the left real is below, equal to or above the right.
+        real_operands(l, r);
+        push(AX);
+        standard_quiet("_compopr");
+        drop(18);
+        if (c == E || c == NE) as_.test(AX, AX);
+        else as_.alu(Cmp, AX, int16_t(0));
+    } else if (!is_pid(lt) && !is_pid(rt)) {
         Operand o;
         if (simple(r, o)) {
             word(l);
@@ -379,6 +417,10 @@ void CodeGen::value(const Expr* e) {
         object(e);
         return;
     }
+    if (is_real(e->type)) {
+        real(e);
+        return;
+    }
     Operand o;
     if (simple(e, o) && !o.immediate) {
         push(o.mem);
@@ -386,6 +428,97 @@ void CodeGen::value(const Expr* e) {
     }
     word(e);
     push(AX);
+}
+
+void CodeGen::value_as(const Expr* e, TypeId want) {
+    if (is_real(want) && !is_real(e->type)) {
+        // An int where a real is expected is widened; a literal at once.
+        int16_t v;
+        if (constant_int(e, v)) {
+            push_real_constant(v);
+            return;
+        }
+        word(e);
+        widen();
+        return;
+    }
+    value(e);
+}
+
+void CodeGen::widen() {
+    // _float_top: +8 the int, +2..+7 reserved; the real written over +2..+9.
+    push(AX);
+    reserve(6);
+    push(AX);
+    standard_quiet("_float_top");
+    drop(2);
+}
+
+void CodeGen::push_real_constant(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bool zero_in_ax = false;
+    for (int k = 3; k >= 0; --k) {  // the high word first: the low word lies lowest
+        const uint16_t w = uint16_t(bits >> (16 * k));
+        if (w == 0) {
+            if (!zero_in_ax) as_.alu(Xor, AX, AX);
+            zero_in_ax = true;
+        } else {
+            as_.mov(AX, w);
+            zero_in_ax = false;
+        }
+        push(AX);
+    }
+}
+
+void CodeGen::real(const Expr* e) {
+    switch (e->kind) {
+    case ExprKind::Real: push_real_constant(as<RealLit>(e)->value); return;
+    case ExprKind::Name: push_variable(as<NameExpr>(e)->symbol); return;
+    case ExprKind::Unary:
+        // _negopr: the real at +2 negated in place.
+        real(as<UnaryExpr>(e)->operand);
+        push(AX);
+        standard_quiet("_negopr");
+        drop(2);
+        return;
+    case ExprKind::Binary: real_arithmetic(as<BinaryExpr>(e)); return;
+    case ExprKind::Call: call(as<CallExpr>(e)); return;
+    case ExprKind::Index: index_read(as<IndexExpr>(e)); return;
+    case ExprKind::Field: field_read(as<FieldExpr>(e)); return;
+    default: push_real_constant(0); return;  // never: the checker leaves no other real
+    }
+}
+
+void CodeGen::real_operands(const Expr* l, const Expr* r) {
+    int16_t v;
+    if (!is_real(l->type) && !constant_int(l, v)) {
+        // An int below a real: _float_lower widens it where it lies
+        // (+16 the int, +8..+15 the real, +2..+7 reserved).
+        word(l);
+        push(AX);
+        real(r);
+        reserve(6);
+        push(AX);
+        standard_quiet("_float_lower");
+        drop(2);
+        return;
+    }
+    value_as(l, types::kReal);
+    value_as(r, types::kReal);
+}
+
+void CodeGen::real_arithmetic(const BinaryExpr* e) {
+    // +2..+9 the right real, +10..+17 the left; the result over the left.
+    real_operands(e->left, e->right);
+    push(AX);
+    switch (e->op) {
+    case BinaryOp::Add: standard_quiet("_plusr"); break;
+    case BinaryOp::Sub: standard_quiet("_minusr"); break;
+    case BinaryOp::Mul: standard_quiet("_timesr"); break;
+    default: standard("_divr", e->at); break;  // a divisor of zero is a run-time error
+    }
+    drop(10);
 }
 
 void CodeGen::object(const Expr* e) {
@@ -399,6 +532,7 @@ void CodeGen::object(const Expr* e) {
     case ExprKind::Vector: vector_literal(as<VectorExpr>(e)); return;
     case ExprKind::Binary: concat(as<BinaryExpr>(e)); return;
     case ExprKind::As: object(as<ClassTestExpr>(e)->value); return;
+    case ExprKind::Table: make_table(as<TableExpr>(e)); return;
     default: nil_object(); return;  // never: the checker leaves no other object
     }
 }
@@ -447,7 +581,7 @@ void CodeGen::vector_literal(const VectorExpr* e) {
     // _makevec: the lower bound 1, the elements (the first highest), E, N.
     as_.mov(AX, uint16_t(1));
     push(AX);
-    for (const Expr* x : e->elements) value(x);
+    for (const Expr* x : e->elements) value_as(x, element);
     as_.mov(AX, size);
     push(AX);
     as_.mov(AX, n);
@@ -473,12 +607,16 @@ void CodeGen::structure_address(const Expr* base, const ClassInfo* cls, Position
         as_.mov(SI, SP);
         if (above) as_.alu(Add, SI, int16_t(above));
     }
+    validate_structure(descriptor(cls), at);
+}
+
+void CodeGen::validate_structure(Label class_descriptor, Position at) {
     note_line(at.line);
     as_.call(check_structure_);
     push(SS);
     push(SI);
     push(CS);
-    as_.mov_label(AX, descriptor(cls));
+    as_.mov_label(AX, class_descriptor);
     push(AX);
     push(AX);
     standard("_validstruct", at);
@@ -492,9 +630,9 @@ void CodeGen::field_read(const FieldExpr* e) {
     if (pushed_base) object(e->base);
     structure_address(e->base, e->cls, e->at, 0);
     const Mem f = in_es(at_bx(int16_t(e->field->offset)));
-    if (is_pid(e->type)) {
+    if (!is_word(e->type)) {
         if (pushed_base) drop(layout::kPidSize);  // the structure's address stays valid: nothing is made
-        push_pid_at(f);
+        push_words_at(f, size_of(e->type) / 2);
     } else {
         as_.mov(AX, f);
         if (pushed_base) drop(layout::kPidSize);
@@ -504,16 +642,12 @@ void CodeGen::field_read(const FieldExpr* e) {
 void CodeGen::field_write(const FieldExpr* target, const Expr* value) {
     const bool pushed_base = !is_variable(target->base);
     if (pushed_base) object(target->base);
-    const bool pid = is_pid(target->type);
-    if (pid) object(value);
-    else {
-        word(value);
-        push(AX);
-    }
-    structure_address(target->base, target->cls, target->at, pid ? layout::kPidSize : 2);
+    const uint16_t size = size_of(target->type);
+    value_as(value, target->type);
+    structure_address(target->base, target->cls, target->at, size);
     const Mem f = in_es(at_bx(int16_t(target->field->offset)));
-    if (pid) {
-        pop_pid_to(f);
+    if (size > 2) {
+        pop_words_to(f, size / 2);
     } else {
         pop(AX);
         as_.mov(f, AX);
@@ -526,14 +660,14 @@ void CodeGen::construct(const CallExpr* e) {
     // The field values in order (the first highest), then the new structure.
     std::vector<uint16_t> at;  // each value's offset above the structure's PID
     uint16_t args = 0;
-    for (const Expr* a : e->args) {
-        value(a);
-        args = uint16_t(args + size_of(a->type == types::kNil ? types::kRef : a->type));
+    for (size_t i = 0; i < e->args.size(); ++i) {
+        value_as(e->args[i], c->fields[i].type);
+        args = uint16_t(args + size_of(c->fields[i].type));
     }
     {
         uint16_t above = args;
-        for (const Expr* a : e->args) {
-            above = uint16_t(above - size_of(a->type == types::kNil ? types::kRef : a->type));
+        for (const FieldInfo& f : c->fields) {
+            above = uint16_t(above - size_of(f.type));
             at.push_back(uint16_t(layout::kPidSize + above));
         }
     }
@@ -557,7 +691,7 @@ void CodeGen::construct(const CallExpr* e) {
     as_.mov(SI, SP);
     for (size_t i = 0; i < e->args.size(); ++i) {
         const uint16_t field = c->fields[i].offset;
-        const int words = is_pid(c->fields[i].type) ? 8 : 1;
+        const int words = size_of(c->fields[i].type) / 2;
         for (int k = 0; k < words; ++k) {
             as_.mov(AX, at_si(int16_t(at[i] + 2 * k)));
             as_.mov(in_es(at_bx(int16_t(field + 2 * k))), AX);
@@ -574,6 +708,10 @@ void CodeGen::construct(const CallExpr* e) {
 // ---- vectors and strings -------------------------------------------------------------
 
 void CodeGen::index_read(const IndexExpr* e) {
+    if (types_.kind(e->base->type) == TypeKind::Table) {
+        table_lookup(e);
+        return;
+    }
     object(e->base);
     value(e->index);
     element_of_pushed(e->base->type, e->type, e->at);
@@ -592,6 +730,10 @@ void CodeGen::element_of_pushed(TypeId sequence, TypeId element, Position at) {
         push(AX);
         standard("_subvp", at);
         drop(4);  // the element is written over the vector
+    } else if (is_real(element)) {
+        push(AX);
+        standard("_subvr", at);
+        drop(12);  // the element is written over the vector's last 8 bytes
     } else {
         push(AX);
         standard("_subvib", at);
@@ -600,13 +742,20 @@ void CodeGen::element_of_pushed(TypeId sequence, TypeId element, Position at) {
 }
 
 void CodeGen::index_write(const IndexExpr* target, const Expr* value_expr) {
+    if (types_.kind(target->base->type) == TypeKind::Table) {
+        table_store(target, value_expr);
+        return;
+    }
     object(target->base);
     value(target->index);
-    value(value_expr);
+    value_as(value_expr, target->type);
     push(AX);
     if (is_pid(target->type)) {
         standard("_subvassp", target->at);
         drop(36);
+    } else if (is_real(target->type)) {
+        standard("_subvassr", target->at);
+        drop(28);
     } else {
         standard("_subvassib", target->at);
         drop(22);
@@ -626,14 +775,26 @@ void CodeGen::call(const CallExpr* e) {
 
 void CodeGen::call_procedure(const CallExpr* e) {
     const ProcInfo* p = e->callee->proc;
-    if (is_pid(p->result)) reserve(layout::kPidSize);
+    if (!is_word(p->result)) reserve(size_of(p->result));
     uint16_t args = 0;
     for (size_t i = 0; i < e->args.size(); ++i) {
-        value(e->args[i]);
+        value_as(e->args[i], p->params[i]);
         args = uint16_t(args + size_of(p->params[i]));
     }
     note_line(e->at.line);  // a stack overflow names the line of the call
-    as_.call(procs_[p->index]);
+    if (p->imported) {
+        // Bound at the first call (its routine's own pushes lie below SP), then far.
+        constexpr int kBindStack = 3 * layout::kPidSize + 8;
+        pushed(kBindStack);
+        pushed(-kBindStack);
+        as_.call(imports_[p->index].bind);
+        as_.call_far(code_cell(imports_[p->index].cell));
+    } else if (p->exported) {
+        as_.push(CS);  // exported procedures are far (RETF); the return's segment is this one
+        as_.call(procs_[p->index]);
+    } else {
+        as_.call(procs_[p->index]);
+    }
     pushed(-int(args));     // the procedure pops its arguments
     forget_line();          // it stored lines of its own
 }

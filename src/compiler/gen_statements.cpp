@@ -12,15 +12,6 @@ using namespace x86;
 
 namespace {
 constexpr int kNoPath = -2;  // merging the line states of paths: none has arrived yet
-
-// A literal, or a let whose value is one.
-bool is_constant_int(const Expr* e, int16_t& value) {
-    if (e && e->kind == ExprKind::Name && as<NameExpr>(e)->symbol && as<NameExpr>(e)->symbol->constant)
-        e = as<NameExpr>(e)->symbol->constant;
-    if (!e || e->kind != ExprKind::Int) return false;
-    value = as<IntLit>(e)->value;
-    return true;
-}
 }  // namespace
 
 void CodeGen::merge_line(int& into, int other) const {
@@ -42,7 +33,7 @@ void CodeGen::statement(const Stmt* s) {
     case StmtKind::Call: {
         const CallExpr* c = as<CallStmt>(s)->call;
         call(c);
-        if (is_pid(c->type)) drop(layout::kPidSize);  // a result nobody uses
+        if (!is_word(c->type)) drop(size_of(c->type));  // a result nobody uses
         break;
     }
     case StmtKind::If: if_(as<IfStmt>(s)); break;
@@ -62,7 +53,7 @@ void CodeGen::statement(const Stmt* s) {
     case StmtKind::Return: return_(as<ReturnStmt>(s)); break;
     case StmtKind::Abort: standard("_abort", s->at); break;
     case StmtKind::Write: write(as<WriteStmt>(s)); break;
-    case StmtKind::Delete: break;  // tables: refused by the checker
+    case StmtKind::Delete: table_delete(as<DeleteStmt>(s)); break;
     case StmtKind::Proc:
     case StmtKind::Class: break;   // procedures are generated on their own; classes are constants
     }
@@ -70,14 +61,14 @@ void CodeGen::statement(const Stmt* s) {
 
 void CodeGen::store(const Storage& target, TypeId type) {
     const Mem m = place(target);
-    if (is_pid(type)) pop_pid_to(m);
-    else as_.mov(m, AX);
+    if (is_word(type)) as_.mov(m, AX);
+    else pop_words_to(m, size_of(type) / 2);
 }
 
 void CodeGen::var(const VarStmt* s) {
     Symbol* sym = s->symbol;
-    if (is_pid(sym->type)) object(s->init);
-    else word(s->init);
+    if (is_word(sym->type)) word(s->init);
+    else value_as(s->init, sym->type);
     sym->storage = allocate(size_of(sym->type));
     store(sym->storage, sym->type);
 }
@@ -103,8 +94,8 @@ void CodeGen::assign(const AssignStmt* s) {
                 return;
             }
         }
-        if (is_pid(sym->type)) object(s->value);
-        else word(s->value);
+        if (is_word(sym->type)) word(s->value);
+        else value_as(s->value, sym->type);
         store(sym->storage, sym->type);
         return;
     }
@@ -211,14 +202,14 @@ void CodeGen::for_range(const ForRangeStmt* s) {
 
     // The last value and the step are evaluated once, before the loop.
     int16_t to_value = 0, step = 1;
-    const bool to_constant = is_constant_int(s->to, to_value);
+    const bool to_constant = constant_int(s->to, to_value);
     Mem to{};
     if (!to_constant) {
         word(s->to);
         to = place(allocate(2));
         as_.mov(to, AX);
     }
-    const bool step_constant = !s->step || is_constant_int(s->step, step);
+    const bool step_constant = !s->step || constant_int(s->step, step);
     Mem by{};
     if (!step_constant) {
         word(s->step);
@@ -286,6 +277,10 @@ void CodeGen::for_range(const ForRangeStmt* s) {
 }
 
 void CodeGen::for_in(const ForInStmt* s) {
+    if (types_.kind(s->sequence->type) == TypeKind::Table) {
+        for_in_table(s);
+        return;
+    }
     const uint16_t depth = frame_.depth;
     const bool is_string = s->sequence->type == types::kString;
     object(s->sequence);
@@ -302,10 +297,7 @@ void CodeGen::for_in(const ForInStmt* s) {
         drop(18);
     }
     as_.mov(i, AX);
-    push_pid_at(v);
-    push(AX);
-    standard("_upbop", s->at);
-    drop(18);
+    upper_bound(v, s->at);
     as_.mov(upper, AX);
     const Label body = as_.new_label(), next = as_.new_label(), done = as_.new_label();
     as_.mov(AX, i);
@@ -380,11 +372,12 @@ void CodeGen::case_(const CaseStmt* s) {
 
 void CodeGen::return_(const ReturnStmt* s) {
     if (s->value) {
-        if (is_pid(s->value->type)) {
-            object(s->value);
-            pop_pid_to(at_bp(frame_.result_offset));
-        } else {
+        const TypeId result = frame_.proc->result;
+        if (is_word(result)) {
             word(s->value);
+        } else {
+            value_as(s->value, result);
+            pop_words_to(at_bp(frame_.result_offset), size_of(result) / 2);
         }
     }
     as_.jmp(frame_.exit);
@@ -428,6 +421,12 @@ void CodeGen::write(const WriteStmt* s) {
             push(AX);  // spaces, not used
             name = t == types::kString ? "_writes" : "_writep";
             bytes = 24;
+        } else if (is_real(t)) {
+            real(item.value);
+            push_int(item.width);
+            push_int(item.spaces);
+            name = "_writer";
+            bytes = 16;
         } else {
             word(item.value);
             push(AX);

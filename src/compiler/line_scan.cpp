@@ -95,12 +95,16 @@ void LineScan::expression(const Expr* e, const Types& types) {
     switch (e->kind) {
     case ExprKind::Int: case ExprKind::Bool: case ExprKind::Nil: case ExprKind::Name: case ExprKind::Real:
         return;
-    case ExprKind::Unary: expression(as<UnaryExpr>(e)->operand, types); return;
+    case ExprKind::Unary:
+        expression(as<UnaryExpr>(e)->operand, types);
+        if (is_real(types, e->type)) add(e->at.line);
+        return;
     case ExprKind::Binary: {
         auto* b = as<BinaryExpr>(e);
         expression(b->left, types);
         expression(b->right, types);
-        const bool words = !held_as_pid(types, b->left->type) && !held_as_pid(types, b->right->type);
+        auto word = [&](TypeId t) { return !held_as_pid(types, t) && !is_real(types, t); };
+        const bool words = word(b->left->type) && word(b->right->type);
         if (b->op == BinaryOp::Div || b->op == BinaryOp::Rem || b->op == BinaryOp::Concat || !words)
             add(e->at.line);
         return;

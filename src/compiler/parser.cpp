@@ -58,6 +58,20 @@ bool Parser::at_terminator() const {
 
 Program Parser::parse() {
     std::vector<Stmt*> top;
+    Program p;
+    skip_newlines();
+    if (at(Tok::Segment)) {
+        // segment NAME: the file is a code segment of exported procedures.
+        try {
+            next();
+            const Token& name = expect(Tok::Name, "the segment's name after `segment`");
+            p.segment = name.text;
+            p.segment_at = name.at;
+            end_of_statement();
+        } catch (const Abort&) {
+            skip_line();
+        }
+    }
     for (;;) {
         skip_newlines();
         if (at(Tok::End) || diagnostics_.full()) break;
@@ -73,7 +87,6 @@ Program Parser::parse() {
             skip_line();
         }
     }
-    Program p;
     p.statements = arena_.copy(top);
     p.literals = arena_.copy(literals_);
     return p;
@@ -133,9 +146,23 @@ Stmt* Parser::statement() {
         return s;
     }
     case Tok::Segment:
-    case Tok::Import:
-    case Tok::Export:
-        fail(t, "separate compilation (" + describe(t) + ") is not supported yet");
+        fail(t, "expected `segment NAME` only as the first line of the file, found it on line " +
+                    line_text(t.at));
+    case Tok::Export: {
+        next();
+        if (!at(Tok::Proc)) fail(peek(), "expected `proc` after `export`, found " + describe(peek()));
+        next();
+        auto* s = as<ProcStmt>(proc_statement());
+        s->exported = true;
+        s->at = t.at;
+        return s;
+    }
+    case Tok::Import: {
+        next();
+        Stmt* s = import_statement();
+        s->at = t.at;
+        return s;
+    }
     default: return simple_statement();
     }
 }
@@ -170,7 +197,7 @@ Stmt* Parser::class_statement() {
     return s;
 }
 
-Stmt* Parser::proc_statement() {
+ProcStmt* Parser::proc_header() {
     const Token& name = expect(Tok::Name, "the procedure's name after `proc`");
     auto* s = stmt<ProcStmt>(StmtKind::Proc, name.at);
     s->name = name.text;
@@ -187,6 +214,24 @@ Stmt* Parser::proc_statement() {
     expect(Tok::RParen, "`)` after the parameters");
     s->params = arena_.copy(params);
     if (accept(Tok::Arrow)) s->result = type();
+    return s;
+}
+
+Stmt* Parser::import_statement() {
+    // import proc name(params) [-> T] from segment
+    if (!at(Tok::Proc)) fail(peek(), "expected `proc` after `import`, found " + describe(peek()));
+    next();
+    ProcStmt* s = proc_header();
+    s->imported = true;
+    expect(Tok::From, "`from` and the segment's name after the signature");
+    const Token& segment = expect(Tok::Name, "the segment's name after `from`");
+    s->segment = segment.text;
+    s->segment_at = segment.at;
+    return s;
+}
+
+Stmt* Parser::proc_statement() {
+    ProcStmt* s = proc_header();
     s->body = block();
     s->end_at = peek().at;
     expect_end(Tok::KwEnd, "proc", s->at);
@@ -466,6 +511,11 @@ Expr* Parser::unary() {
     const Position p = next().at;
     if (at(Tok::Int) && !(peek(1).kind == Tok::LBracket || peek(1).kind == Tok::Dot))
         return int_literal(next(), true);  // -32768 is a literal of its own
+    if (at(Tok::Real) && !(peek(1).kind == Tok::LBracket || peek(1).kind == Tok::Dot)) {
+        auto* e = expr<RealLit>(ExprKind::Real, p);
+        e->value = -next().real_value;  // -0.0 stays the negative zero
+        return e;
+    }
     auto* e = expr<UnaryExpr>(ExprKind::Unary, p);
     e->op = UnaryOp::Neg;
     e->operand = unary();
@@ -492,7 +542,7 @@ Expr* Parser::postfix() {
                 fail(open, "expected a procedure's or a class's name before `(`, found an expression");
             auto* call = expr<CallExpr>(ExprKind::Call, e->at);
             call->name = as<NameExpr>(e)->name;
-            call->args = arena_.copy(arguments(Tok::RParen));
+            call->args = arena_.copy(call->name == "rasterop" ? rasterop_arguments() : arguments(Tok::RParen));
             e = call;
         } else if (at(Tok::LBracket)) {
             const Position p = next().at;
@@ -523,6 +573,25 @@ std::vector<Expr*> Parser::arguments(Tok close) {
     }
     expect(close, close == Tok::RParen ? "`,` or `)` after an argument" : "`,` or `]` after an element");
     return args;
+}
+
+std::vector<Expr*> Parser::rasterop_arguments() {
+    // rasterop(or, src, dst) and rasterop(and, ...): the two operation names
+    // that are keywords stand as names here (the checker knows all eight).
+    if ((at(Tok::Or) || at(Tok::And)) && (peek(1).kind == Tok::Comma || peek(1).kind == Tok::RParen)) {
+        const Token& t = next();
+        auto* op = expr<NameExpr>(ExprKind::Name, t.at);
+        op->name = t.text;
+        std::vector<Expr*> args{op};
+        if (accept(Tok::Comma)) {
+            std::vector<Expr*> rest = arguments(Tok::RParen);
+            args.insert(args.end(), rest.begin(), rest.end());
+        } else {
+            expect(Tok::RParen, "`,` or `)` after an argument");
+        }
+        return args;
+    }
+    return arguments(Tok::RParen);
 }
 
 Expr* Parser::primary() {

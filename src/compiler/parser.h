@@ -45,6 +45,8 @@ private:
     Stmt* var_statement(bool is_let);
     Stmt* class_statement();
     Stmt* proc_statement();
+    ProcStmt* proc_header();
+    Stmt* import_statement();
     Stmt* if_statement();
     Stmt* while_statement();
     Stmt* repeat_statement();
@@ -68,6 +70,7 @@ private:
     Expr* postfix();
     Expr* primary();
     std::vector<Expr*> arguments(Tok close);
+    std::vector<Expr*> rasterop_arguments();
     Expr* binary(BinaryOp op, Position at, Expr* left, Expr* right);
     Expr* int_literal(const Token& t, bool negated);
 

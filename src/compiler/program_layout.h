@@ -6,6 +6,7 @@
 // Data segment:
 //   0000h  the line-number cell
 //   0002h  the caller's SS, 0004h its SP (the program returns to tb.exe)
+//   0006h  the host's argument word that is argv(0) (code segments read it)
 //   0010h  one byte per cached string literal: nonzero once its string is made
 //   ...    room the run-time system's procedures use below the program's SP
 //   floor  the lowest SP the program's own code may reach: a procedure whose
@@ -30,11 +31,15 @@ constexpr uint32_t kMaxCode = 0xFFF0;
 constexpr uint16_t kLineCell = 0x0000;
 constexpr uint16_t kSavedSs = 0x0002;
 constexpr uint16_t kSavedSp = 0x0004;
+constexpr uint16_t kArgumentBase = 0x0006;
 constexpr uint16_t kLiteralFlags = 0x0010;
 constexpr uint16_t kMaxCachedLiterals = 512;
 // Below SP: the far return address and link-trap frame of a call, the few
 // PID slots a procedure reserves, the divide-error interrupt's frame.
 constexpr uint16_t kRuntimeReserve = 512;
+// The highest floor of any program's data segment: a code segment's
+// procedures, which run on some program's stack, check against it.
+constexpr uint16_t kHighestFloor = kLiteralFlags + kMaxCachedLiterals + kRuntimeReserve;
 constexpr uint16_t kPidRegister = 0xFFF0;
 constexpr uint16_t kPidSize = 16;
 constexpr uint32_t kDataParagraphs = 0x1000;  // 64 KiB

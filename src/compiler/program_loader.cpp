@@ -47,6 +47,28 @@ Placement place_program(platform::dos::Dos& dos, const std::vector<uint8_t>& cod
     return p;
 }
 
+uint16_t write_file(platform::dos::Dos& dos, std::string_view dos_path, const std::vector<uint8_t>& bytes) {
+    const auto created = dos.create(dos_path);
+    if (!created.ok()) return created.error;
+    uint16_t error = 0;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const size_t chunk = std::min<size_t>(bytes.size() - done, 0x8000);
+        const auto written = dos.write(created.value, {bytes.data() + done, chunk});
+        if (!written.ok()) {
+            error = written.error;
+            break;
+        }
+        if (written.value == 0) {
+            error = 39;  // the disk is full
+            break;
+        }
+        done += written.value;
+    }
+    dos.close(created.value);
+    return error;
+}
+
 std::string dos_error_text(uint16_t error) {
     switch (error) {
     case 2: return "no such file";
@@ -54,6 +76,7 @@ std::string dos_error_text(uint16_t error) {
     case 4: return "too many open files";
     case 5: return "access denied";
     case 8: return "not enough memory";
+    case 39: return "the disk is full";
     default: return "DOS error " + std::to_string(error);
     }
 }

@@ -29,6 +29,10 @@ struct Placement {
 };
 Placement place_program(platform::dos::Dos& dos, const std::vector<uint8_t>& code);
 
+// Creates (or truncates) the file at a DOS path and writes the bytes; 0,
+// or the DOS error.
+uint16_t write_file(platform::dos::Dos& dos, std::string_view dos_path, const std::vector<uint8_t>& bytes);
+
 // A DOS error code as a person reads it.
 std::string dos_error_text(uint16_t error);
 

@@ -48,6 +48,10 @@ struct ProcInfo {
     TypeId result = types::kVoid;
     ProcStmt* decl = nullptr;
     uint32_t index = 0;  // among the program's procedures, in order of declaration
+    // The signature as a code segment's header names it: (real,real)real.
+    std::string_view type_text;
+    bool imported = false;  // import proc ... from a segment
+    bool exported = false;  // export proc, in a segment file
 };
 
 enum class SymbolKind : uint8_t { Variable, Procedure, Class, Builtin };

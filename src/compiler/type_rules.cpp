@@ -12,6 +12,12 @@ bool held_as_pid(const Types& types, TypeId t) {
     }
 }
 
+bool is_real(const Types& types, TypeId t) { return types.kind(t) == TypeKind::Real; }
+
+bool is_number(const Types& types, TypeId t) {
+    return types.kind(t) == TypeKind::Int || types.kind(t) == TypeKind::Real;
+}
+
 bool is_reference(const Types& types, TypeId t) {
     const TypeKind k = types.kind(t);
     return k == TypeKind::Class || k == TypeKind::Ref || k == TypeKind::Nil;
@@ -38,7 +44,7 @@ bool equality_comparable(const Types& types, TypeId a, TypeId b) {
     if (a != b) return false;
     switch (x) {
     case TypeKind::Bool: case TypeKind::String: case TypeKind::File: case TypeKind::Class:
-    case TypeKind::Vector:
+    case TypeKind::Vector: case TypeKind::Table: case TypeKind::Image:
         return true;
     default: return false;
     }

@@ -9,6 +9,10 @@ namespace compiler {
 
 // Held as a 16-byte PID (a string, vector, table, structure, image).
 bool held_as_pid(const Types& types, TypeId t);
+// Held as a real: 8 bytes.
+bool is_real(const Types& types, TypeId t);
+// A number: an int or a real.
+bool is_number(const Types& types, TypeId t);
 // A structure reference: a class type, ref, or the untyped nil.
 bool is_reference(const Types& types, TypeId t);
 // A value of type `from` may be stored where `to` is expected (assignment,
@@ -20,7 +24,8 @@ bool equality_comparable(const Types& types, TypeId a, TypeId b);
 // Two values of these types may be ordered with < <= > >=.
 bool ordered(const Types& types, TypeId a, TypeId b);
 // The element size of a vector of `element` in bytes (2, 8 or 16), as the
-// vector procedures' element size.
+// vector procedures' element size; also how many bytes a value of the type
+// takes on the stack and in a variable.
 int element_size(const Types& types, TypeId element);
 
 }  // namespace compiler

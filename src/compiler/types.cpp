@@ -1,6 +1,8 @@
 // The type table and type names.
 #include "compiler/types.h"
 
+#include <algorithm>
+
 #include "compiler/symbols.h"
 
 namespace compiler {
@@ -52,6 +54,12 @@ std::string Types::name(TypeId t) const {
     case TypeKind::Table: return "table of " + name(element(t));
     }
     return "?";
+}
+
+std::string Types::canonical(TypeId t) const {
+    std::string n = name(t);
+    n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+    return n;
 }
 
 }  // namespace compiler

@@ -49,6 +49,9 @@ public:
 
     // As a program writes it: int, [string], table of Person.
     std::string name(TypeId t) const;
+    // As a code segment's type text writes it: the name without spaces
+    // (tableofPerson).
+    std::string canonical(TypeId t) const;
 
 private:
     struct Entry {

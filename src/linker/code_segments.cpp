@@ -78,8 +78,8 @@ void CodeSegments::bind() {
     const std::string segment = support_.text(block.address(kSegmentName).address());
     const std::string type = cut(support_.text(block.address(kType).address()), kMaxText);
     const std::string procedure = cut(support_.text(block.address(kProcedureName).address()), kMaxText);
-    // A slot keeps 7 characters: a longer name would be taken for another
-    // segment that begins the same way.
+    // A slot keeps 8 characters, as a DOS file name has: a longer name would
+    // be taken for another segment that begins the same way.
     if (segment.size() > kMaxName) fatal_.saerror("segment name too long");
 
     const Slot& slot = holding(segment);

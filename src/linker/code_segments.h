@@ -49,7 +49,7 @@ public:
     void define(ProcedureTable& table);
     void bind();
 
-    // The load address of the segment `name` (at most 7 characters): the
+    // The load address of the segment `name` (at most 8 characters): the
     // slot that holds it, or a free slot filled by loading its file.
     platform::FarPtr find_or_load(const std::string& name) { return holding(name).load; }
 

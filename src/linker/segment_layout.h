@@ -56,8 +56,10 @@ namespace linker::segment_table_layout {
 constexpr uint16_t kSlots = 16;
 // The slot that termination leaves loaded: the first segment bound.
 constexpr uint16_t kKeptSlot = 0;
-// A slot's name: at most 7 characters and a NUL.
-constexpr size_t kNameSize = 8;
+// A slot's name: at most 8 characters, a DOS file name's (geometry.out),
+// and a NUL. The table is the loader's own state, so a slot can hold the
+// whole name.
+constexpr size_t kNameSize = 9;
 constexpr size_t kMaxName = kNameSize - 1;
 // The path of a segment's file: at most 107 characters.
 constexpr size_t kMaxPath = 107;

@@ -50,9 +50,40 @@ TEST(Assembler, Encodings) {
         {"cmp byte [10h], 0", [](Assembler& a) { a.cmp_byte(absolute(0x10), 0); }, B{0x80, 0x3E, 0x10, 0x00, 0x00}},
         {"mov byte [bx], 1", [](Assembler& a) { a.mov_byte(at_bx(0), 1); }, B{0xC6, 0x07, 0x01}},
         {"ret; ret 4; retf", [](Assembler& a) { a.ret(); a.ret(4); a.retf(); }, B{0xC3, 0xC2, 0x04, 0x00, 0xCB}},
+        {"retf 6", [](Assembler& a) { a.retf(6); }, B{0xCA, 0x06, 0x00}},
+        {"shr ax, 3", [](Assembler& a) { a.shr(AX, 3); }, B{0xB9, 0x03, 0x00, 0xD3, 0xE8}},
+        {"shr ax, 1", [](Assembler& a) { a.shr(AX, 1); }, B{0xD1, 0xE8}},
+        {"mul word [bp+4]", [](Assembler& a) { a.mul(at_bp(4)); }, B{0xF7, 0x66, 0x04}},
+        {"call far [cs:label]", [](Assembler& a) {
+             const Label cell = a.new_label();
+             a.call_far(code_cell(cell));
+             a.bind(cell);
+         }, B{0x2E, 0xFF, 0x1E, 0x05, 0x00}},
+        {"mov [cs:label+2], dx; cmp word [cs:label+2], 0", [](Assembler& a) {
+             const Label cell = a.new_label();
+             a.mov(code_cell(cell, 2), DX);
+             a.alu(Cmp, code_cell(cell, 2), int16_t(0));
+             a.bind(cell);
+         }, B{0x2E, 0x89, 0x16, 0x0D, 0x00, 0x2E, 0x83, 0x3E, 0x0D, 0x00, 0x00}},
+        {"jmp near to the next byte", [](Assembler& a) {
+             const Label next = a.new_label();
+             a.jmp_near(next);  // always E9h rel16, never left out or shortened
+             a.bind(next);
+         }, B{0xE9, 0x00, 0x00}},
         {"link trap", [](Assembler& a) { a.trap("_LN"); }, B{0xCD, 0x18, '_', 'L', 'N', 0x00}},
     };
     for (const Case& c : cases) EXPECT_EQ(encode(c.emit), c.bytes) << c.what;
+}
+
+TEST(Assembler, LabelAddressesCountFromTheOrigin) {
+    // A code segment's image belongs at 100h: label offsets are 100h on.
+    Assembler a;
+    a.set_origin(0x100);
+    const Label text = a.new_label();
+    a.mov_label(AX, text);
+    a.mov(AX, code_cell(text));
+    a.bind(text);
+    EXPECT_EQ(a.finish(), (std::vector<uint8_t>{0xB8, 0x07, 0x01, 0x2E, 0xA1, 0x07, 0x01}));
 }
 
 TEST(Assembler, JumpsAreShortWhileTheirTargetIsNear) {

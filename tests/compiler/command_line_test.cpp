@@ -14,6 +14,7 @@ TEST(CommandLine, OptionsThenTheSourceThenTheProgramsArguments) {
         int option_words;
         bool check, trace, help;
         std::string error;
+        std::string output = "";
     } cases[] = {
         {" hello.b", "hello.b", 0, false, false, false, ""},
         {" -c hello.b", "hello.b", 1, true, false, false, ""},
@@ -22,7 +23,9 @@ TEST(CommandLine, OptionsThenTheSourceThenTheProgramsArguments) {
         {" --help", "", 1, false, false, true, ""},
         {"", "", 0, false, false, false, ""},
         {" -x hello.b", "", 1, false, false, false, "unknown option -x (brindle --help lists the options)"},
-        {" -o out x.b", "", 1, false, false, false, "-o (separate compilation) is not supported yet"},
+        {" -o geometry.out geometry.b", "geometry.b", 2, false, false, false, "", "geometry.out"},
+        {" -c -o g.out g.b x", "g.b", 3, true, false, false, "", "g.out"},
+        {" -o", "", 1, false, false, false, "-o needs the segment's file: brindle -o NAME.out file.b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail);
@@ -33,6 +36,7 @@ TEST(CommandLine, OptionsThenTheSourceThenTheProgramsArguments) {
         EXPECT_EQ(l.trace, c.trace);
         EXPECT_EQ(l.help, c.help);
         EXPECT_EQ(l.error, c.error);
+        EXPECT_EQ(l.output, c.output);
     }
 }
 

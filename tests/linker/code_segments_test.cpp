@@ -270,10 +270,10 @@ TEST_F(CodeSegmentsTest, TerminationReleasesAllButTheFirstSlotAndInitialisationF
 }
 
 TEST_F(CodeSegmentsTest, LongNamesAndPaths) {
-    // A slot holds 7 characters: an eighth is refused before any file is
-    // opened, not cut to another segment's name.
-    EXPECT_EQ(bind("add", "proc(int,int)int", "arithme"), "Segment not found");
-    EXPECT_EQ(bind("add", "proc(int,int)int", "arithmet"), "segment name too long");
+    // A slot holds 8 characters, a DOS file name's: a ninth is refused
+    // before any file is opened, not cut to another segment's name.
+    EXPECT_EQ(bind("add", "proc(int,int)int", "arithmet"), "Segment not found");
+    EXPECT_EQ(bind("add", "proc(int,int)int", "arithmeti"), "segment name too long");
     EXPECT_EQ(support.opened.size(), 1u);
 
     // Types and procedure names are compared in 199 characters; a header

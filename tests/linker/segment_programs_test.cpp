@@ -85,7 +85,7 @@ TEST(SegmentPrograms, FailuresEndTheProgramAtTheLineOfTheBind) {
         {{"t", "none", "count", "I"}, "cant open segs\\none.out\r\n", "Segment not found", 10},
         {{"t", "big", "count", "I"}, "", "segment too big", 10},
         {{"t", "bad", "count", "I"}, "", "wrong magic number in segment", 10},
-        {{"t", "arithmet", "count", "I"}, "", "segment name too long", 10},
+        {{"t", "arithmeti", "count", "I"}, "", "segment name too long", 10},
         {{"m", "seven", "I"}, "", "too many code segments", 116},
     };
     for (const Case& c : cases) {

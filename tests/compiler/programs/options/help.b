@@ -4,6 +4,6 @@
 #>   brindle program.b [arguments...]  compile program.b and run it
 #>   -c       check only: report compile errors, run nothing
 #>   -t       run under the line debugger (_trace before every line)
-#>   -o FILE  compile a code segment (not supported yet)
+#>   -o FILE  compile a code segment (a file that begins with `segment NAME`) into FILE
 #>   --help   these lines
 #= 0
