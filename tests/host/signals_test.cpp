@@ -76,7 +76,8 @@ TEST(Signals, OnATerminalTheModesComeBack) {
             << "sh -c 'echo $$ > brindle.pid; exec " << BRINDLE_BIN << "/brindle s'\n"
             << "echo $? > code.txt\nstty -a > after.txt\necho EXITED\n";
         Pane pane("cd '" + s.dir().string() + "' && sh run.sh; sleep 60");
-        ASSERT_TRUE(pane.wait_for("spinning")) << c.what << pane.capture();
+        // (Its "spinning" may wrap in the pane after a long start-up line.)
+        ASSERT_TRUE(Pane::wait_until([&] { return spinning(s); })) << c.what << pane.capture();
         auto slurp = [&](const char* name) {
             std::ifstream in(s.dir() / name);
             return std::string(std::istreambuf_iterator<char>(in), {});
