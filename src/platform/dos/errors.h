@@ -25,6 +25,7 @@ enum Error : uint16_t {
     kCurrentDirectory = 16, // the current folder cannot be removed
     kNoMoreFiles = 18,
     kSeekError = 25,        // a position before the start of a file
+    kWriteFault = 29,       // the disk did not take what was written (a failed commit)
     kFileExists = 80,
 };
 

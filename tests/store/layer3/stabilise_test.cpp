@@ -113,16 +113,16 @@ TEST_F(StabiliseTest, SecondProgramFindsTheFirstProgramsObjectsThroughFaultin) {
     EXPECT_EQ(object_store.counters().faultins, 3u);
 }
 
-TEST_F(StabiliseTest, TerminationAfterAnInterruptedStabiliseWritesNothingTwice) {
+TEST_F(StabiliseTest, TerminationAfterAnInterruptedStabiliseWritesNoReleasedObjectAgain) {
     std::vector<store::Pid> made;
     for (int i = 0; i < 4; ++i) {
         made.push_back(make(i, 32, true));
         heap.makeroot(made.back());
         mem().write8(heap.objaddr(made.back()).address(), uint8_t(0xA0 + i));
     }
-    // A layer 3 whose releases go through a DOS that refuses the third:
-    // the stabilise has written and freed two objects, written the third,
-    // and stops there with a run-time error, whose termination runs.
+    // A layer 3 whose releases go through a DOS that refuses the third: the
+    // stabilise has written and committed all four, freed two, and stops at
+    // the third with a run-time error, whose termination runs.
     struct Forward : memory::DosMemory {
         test_support::Arena& to;
         int fail_at;
@@ -146,11 +146,11 @@ TEST_F(StabiliseTest, TerminationAfterAnInterruptedStabiliseWritesNothingTwice) 
     std::map<uint16_t, int> written = putchunks();
     ASSERT_EQ(written.size(), 4u);
     // A first write logs "putchunk" twice (the record is made, then the
-    // bytes go out). Only the object whose release failed is written again
-    // (its memory is intact); the two written and freed ones are not.
+    // bytes go out). The two objects still in memory (the one whose release
+    // failed and the last) are written again; the two freed ones are not.
     int again = 0;
     for (const auto& [serial, count] : written) again += count > 2;
-    EXPECT_EQ(again, 1);
+    EXPECT_EQ(again, 2);
     store.opendb("check");
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(mem().read8(heap.objaddr(made[i]).address()), uint8_t(0xA0 + i)) << i;
