@@ -34,6 +34,17 @@ public:
         return std::string(b.begin(), b.end());
     }
     void make_folder(const std::string& name) { folders_.insert(key(name)); }
+    // Every file, by its name as this DOS compares names (see key).
+    const std::map<std::string, Bytes>& all() const { return files_; }
+    // A name as the files are kept: lower case, backslashes, no drive or
+    // leading backslash.
+    static std::string key(const std::string& name) {
+        std::string k;
+        for (char c : name) k += c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
+        if (k.rfind("c:", 0) == 0) k = k.substr(2);
+        if (!k.empty() && k[0] == '\\') k = k.substr(1);
+        return k;
+    }
 
     // The next call of `op` (on `name`, when given) fails with `code`. For
     // Read and Write a code of 0 makes the call transfer `short_count` bytes.
@@ -159,13 +170,6 @@ private:
         std::string name;
         uint16_t short_count;
     };
-    static std::string key(const std::string& name) {
-        std::string k;
-        for (char c : name) k += c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
-        if (k.rfind("c:", 0) == 0) k = k.substr(2);
-        if (!k.empty() && k[0] == '\\') k = k.substr(1);
-        return k;
-    }
     std::optional<Failure> failure(Op op, const std::string& name) {
         std::string k = key(name);
         for (auto it = failures_.begin(); it != failures_.end(); ++it) {
