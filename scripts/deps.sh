@@ -3,7 +3,8 @@
 # As root it runs apt-get; otherwise it names what to install and stops.
 set -euo pipefail
 packages=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev nasm
-          zlib1g-dev libpng-dev nlohmann-json3-dev libsqlite3-dev tmux python3)
+          zlib1g-dev libpng-dev nlohmann-json3-dev libsqlite3-dev tmux python3
+          bcc elks-libc)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

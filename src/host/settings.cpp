@@ -29,6 +29,8 @@ Settings read_settings(const std::vector<std::string>& environment) {
     }
     s.pc.terminal = value("BRINDLE_TERMINAL") != "off";
     s.pc.screenshot = value("BRINDLE_SCREENSHOT");
+    s.pc.aux_file = value("BRINDLE_AUX");
+    s.pc.printer_file = value("BRINDLE_PRN");
     return s;
 }
 

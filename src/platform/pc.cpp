@@ -14,6 +14,8 @@ dos::DosConfig dos_config(const PcConfig& config) {
     dos::DosConfig d;
     d.drive_c = config.drive_c.empty() ? "." : config.drive_c;
     d.memory_top = uint16_t(config.memory_kib * 64);  // 64 paragraphs a KiB
+    d.aux_file = config.aux_file;
+    d.printer_file = config.printer_file;
     return d;
 }
 

@@ -26,6 +26,10 @@ struct PcConfig {
     bool terminal = true;
     // A PNG of the screen written at the end (BRINDLE_SCREENSHOT; "" for none).
     std::string screenshot;
+    // Host files that text written to the DOS devices AUX (BRINDLE_AUX) and
+    // PRN (BRINDLE_PRN) is appended to; empty: the text goes nowhere.
+    std::string aux_file;
+    std::string printer_file;
 };
 
 class Pc {

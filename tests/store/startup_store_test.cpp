@@ -1,6 +1,8 @@
 // Start-up's check of the store, end to end through the brindle binary: with
 // a configuration and no store files the three files and the log are made;
 // without one the start-up ends through the layer-2 error path.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +69,29 @@ TEST(StartupStore, WithoutConfigurationTheHostEndsThroughTheStoresErrorPath) {
     EXPECT_EQ(o.err, test_support::error_report("Called from layer 2", 0));
     EXPECT_NE(o.exit_code, 0);
     EXPECT_FALSE(fs::exists(scratch.dir() / "index"));
+}
+
+// A store file or the configuration that is a FIFO is refused as a file
+// that cannot be opened, instead of making the run wait for a writer.
+TEST(StartupStore, AFifoForAStoreFileIsRefused) {
+    struct Case {
+        const char* fifo;
+        const char* shown;  // what standard output shows after the start-up line
+    } cases[] = {
+        {"index", " Chunk Management System reports error\r\n\tfile access denied\r\n"},
+        {"7layer.sys",
+         "opendb called from brr\r\n Chunk Management System reports error\r\n\tcant open config file\r\n"},
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        if (std::string(c.fifo) == "7layer.sys") fs::remove(scratch.dir() / c.fifo);
+        ASSERT_EQ(mkfifo((scratch.dir() / c.fifo).c_str(), 0600), 0);
+        const fs::path compiler = scratch.install_compiler("host_hello");
+        test_support::Outcome o = scratch.run();
+        EXPECT_EQ(o.out, test_support::startup_line(compiler) + c.shown) << c.fifo;
+        EXPECT_EQ(o.err, test_support::error_report("Called from layer 2", 0)) << c.fifo;
+        EXPECT_EQ(o.exit_code, 1) << c.fifo;
+    }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ Bios::Bios(Machine& machine, BiosSettings settings)
       console_ops_(video_),
       mouse_(settings_.mouse),
       keyboard_(settings_.in_fd, settings_.terminal && settings_.in_fd >= 0 && isatty(settings_.in_fd)),
+      timer_(machine, [this] { update_ticks(); }),
       front_end_(settings_.terminal, settings_.out_fd, settings_.err_fd, settings_.in_fd) {
     keyboard_.set_mouse(&mouse_);
     keyboard_.before_wait = [this] { poll(true); };
@@ -126,7 +127,16 @@ void Bios::install() {
         mouse_.interrupt(cpu);
     });
 
-    machine_.set_periodic([this] { poll(); });
+    const FarPtr idle{entry::kIdle, kBiosSegment};
+    timer_.install(kBiosSegment, entry::kTimer, idle);
+    machine_.set_vector(0x1B, idle);  // Ctrl-Break: nothing to do
+    for (unsigned n = 0; n <= 0xFF; ++n)
+        if (machine_.vector(uint8_t(n)) == FarPtr{0, 0}) machine_.set_vector(uint8_t(n), idle);
+
+    machine_.set_periodic([this] {
+        poll();
+        timer_.between_slices();
+    });
     video_.power_on();
     console_ops_.start();
     after_mode_change();

@@ -1,6 +1,7 @@
 // The PC's BIOS and its devices as one object: the data area, the interrupt
-// handlers in the F000 segment (INT 10h video, 11h equipment, 12h memory
-// size, 16h keyboard, 1Ah clock, 33h mouse), the 8x8 font at F000:FA6E,
+// handlers in the F000 segment (INT 08h timer, 10h video, 11h equipment, 12h
+// memory size, 16h keyboard, 1Ah clock, 33h mouse, and an IRET for every
+// vector nobody else has set), the 8x8 font at F000:FA6E,
 // the display adapter, and the console that DOS shares (keyboard input,
 // screen output through the front end, a PNG snapshot at the end).
 #pragma once
@@ -15,6 +16,7 @@
 #include "platform/bios/data_area.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/mouse.h"
+#include "platform/bios/timer.h"
 #include "platform/bios/video_services.h"
 #include "platform/console.h"
 #include "platform/machine.h"
@@ -35,6 +37,8 @@ constexpr uint16_t kMemorySize = 0xE010;
 constexpr uint16_t kKeyboard = 0xE018;
 constexpr uint16_t kClock = 0xE020;
 constexpr uint16_t kMouse = 0xE028;
+constexpr uint16_t kTimer = 0xE030;  // seven bytes: the host call, INT 1Ch, IRET
+constexpr uint16_t kIdle = 0xE038;   // a lone IRET: INT 1Bh, 1Ch and every vector left unset
 }  // namespace entry
 
 struct BiosSettings {
@@ -54,7 +58,9 @@ public:
     Bios& operator=(const Bios&) = delete;
 
     // Fills the data area and the font, sets the vectors and starts the
-    // display in its power-on text mode.
+    // display in its power-on text mode. Vectors still at 0000:0000 (none
+    // of the DOS's) are pointed at an IRET, so no interrupt of a program
+    // jumps into the vector table.
     void install();
 
     VideoServices& video() { return video_; }
@@ -116,6 +122,7 @@ private:
     ConsoleOps console_ops_;
     Mouse mouse_;
     Keyboard keyboard_;
+    Timer timer_;
     video::FrontEnd front_end_;
     Console console_{*this};
     std::vector<uint8_t> shadow_;  // the text page as the console last left it

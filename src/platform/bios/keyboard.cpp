@@ -17,6 +17,11 @@ namespace platform::bios {
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
+constexpr uint16_t kCtrlAt = 0x0300;
+
+// A key that reads as two characters through DOS: 0, then its scan code.
+// A byte 00h of a byte stream is key 0000h and reads as the one byte it is.
+bool two_byte_key(uint16_t k) { return (k & 0xFF) == 0 && (k >> 8) != 0; }
 
 // Extended keys: the final byte of ESC [ x or ESC O x.
 uint8_t letter_key(uint8_t c) {
@@ -99,6 +104,10 @@ void Keyboard::parse() {
         const uint8_t c = raw_.front();
         if (!terminal_ || c != kEsc) {
             raw_.pop_front();
+            if (terminal_ && c == 0x00) {  // Ctrl-@ (Ctrl-2 on a PC): character 0, scan code 03h
+                keys_.push_back(kCtrlAt);
+                continue;
+            }
             const uint8_t ch = (terminal_ && c == 0x7F) ? 0x08 : c;  // the terminal's backspace
             keys_.push_back(uint16_t(ch | (scan_code_for(ch) << 8)));
             continue;
@@ -193,7 +202,7 @@ int Keyboard::read() {
     const uint16_t k = peek_key();
     if (keys_.empty()) return -1;
     keys_.pop_front();
-    if ((k & 0xFF) == 0) pending_scan_ = k >> 8;
+    if (two_byte_key(k)) pending_scan_ = k >> 8;
     return k & 0xFF;
 }
 

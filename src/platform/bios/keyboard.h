@@ -36,7 +36,9 @@ public:
     uint16_t read_key();
     uint16_t peek_key();
 
-    // ConsoleInput: characters; an extended key gives 0 and then its scan code.
+    // ConsoleInput: characters; an extended key (character 0 with a scan
+    // code) gives 0 and then its scan code, a byte 00h of a byte stream
+    // gives the one byte.
     int read() override;
     bool ready() override;
     int peek() override;

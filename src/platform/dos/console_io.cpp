@@ -54,7 +54,8 @@ long Dos::console_read_raw(uint8_t* out, size_t n) {
 int Dos::console_char() {
     const int c = input_->read();
     if (c < 0) return kCtrlZ;  // end of input reads as Ctrl-Z, as from a redirected file
-    return c == kLf ? kCr : c;
+    // A terminal's Enter in line mode is LF; a redirected file's bytes are as they are.
+    return c == kLf && console_is_terminal_ ? kCr : c;
 }
 
 void Dos::buffered_input(uint16_t seg, uint16_t off) {

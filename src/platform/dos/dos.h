@@ -29,6 +29,8 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/files.h"
+#include "platform/dos/dos_time.h"
+#include "platform/dos/find.h"
 #include "platform/dos/layout.h"
 #include "platform/machine.h"
 
@@ -65,13 +67,17 @@ constexpr uint16_t kDriveMask = 0x003F;      // for a file: drive number, 2 for 
 struct DosConfig {
     std::string drive_c = ".";    // host folder that is drive C:
     uint16_t memory_top = 0xA000; // first paragraph above conventional memory
+    // Host files that what is written to AUX and PRN is appended to; empty:
+    // the text goes nowhere.
+    std::string aux_file{};
+    std::string printer_file{};
 };
 
 class Dos {
 public:
     // Installs the DOS on `machine`: its stubs in the DOS segment, vectors
-    // 20h to 3Fh, and an empty arena. Throws std::system_error when the
-    // drive folder cannot be opened.
+    // 00h and 20h to 3Fh, and an empty arena. Throws std::system_error when
+    // the drive folder, or a file named for AUX or PRN, cannot be opened.
     Dos(Machine& machine, const DosConfig& config);
     ~Dos();
     Dos(const Dos&) = delete;
@@ -97,8 +103,10 @@ public:
     // --- processes -----------------------------------------------------
     // Makes the calling C++ program a DOS process and the current one: an
     // environment block from `environment` ("NAME=value" strings) and a PSP
-    // whose handles 0, 1 and 2 are the host's standard streams. Returns the
-    // PSP segment, or throws std::runtime_error when memory is short.
+    // whose handles 0, 1 and 2 are the host's standard streams and 3 and 4
+    // the devices AUX and PRN (or, when a process exists, a copy of its
+    // handles). Returns the PSP segment, or throws std::runtime_error when
+    // memory is short.
     uint16_t create_host_process(const std::vector<std::string>& environment,
                                  std::string_view program_name = "HOST");
     uint16_t current_psp() const { return current_psp_; }
@@ -110,13 +118,16 @@ public:
     // until it ends and returns its return code as function 4Dh gives it
     // (AH how it ended, AL its code). The command tail is the text after the
     // program name (a leading space is the caller's business), at most 126
-    // characters. The environment is the list given (exec_inheriting: a
+    // characters; its first two arguments fill the PSP's FCBs as file names. The environment is the list given (exec_inheriting: a
     // copy of the current process's). Errors: 2, 3, 5 for the file,
     // 8 for memory, 10 for an environment over 32 KiB, 11 for a damaged
     // executable, 13 for a tail that is too long.
     Result<uint16_t> exec(const std::string& host_path, std::string_view command_tail,
                           const std::vector<std::string>& environment);
     Result<uint16_t> exec_inheriting(const std::string& host_path, std::string_view command_tail);
+    // The return code of a program ended by a divide overflow or by INT 23h
+    // (DOS leaves it 0; FFh lets a host shell see that the program failed).
+    static constexpr uint8_t kAbortCode = 0xFF;
     // Ends the current process from inside a host routine; never returns.
     [[noreturn]] void terminate(uint8_t code, ExitKind kind = ExitKind::Normal);
     // Function 4Dh: the return code of the last child that ended; reading it
@@ -143,6 +154,12 @@ public:
     // accepted, bit 7 keeps the handle from a child.
     Result<uint16_t> open(std::string_view dos_path, uint8_t mode);
     Result<uint16_t> create(std::string_view dos_path, uint16_t attributes = 0);
+    // Function 5Bh: error 80 when the file exists.
+    Result<uint16_t> create_new(std::string_view dos_path, uint16_t attributes = 0);
+    // Function 5Ah: a new file with a made-up name in the folder `folder`
+    // (a DOS path, ending in a backslash or not); `made` receives the
+    // folder path with the new name appended, as DOS leaves it for the caller.
+    Result<uint16_t> create_temporary(std::string_view folder, uint16_t attributes, std::string& made);
     Result<uint16_t> read(uint16_t handle, std::span<uint8_t> buffer);
     // Writes the bytes; an empty span truncates the file at its position.
     Result<uint16_t> write(uint16_t handle, std::span<const uint8_t> bytes);
@@ -164,6 +181,24 @@ public:
     uint16_t force_duplicate(uint16_t handle, uint16_t target);
     // Function 43h/00h: the attribute word of a file or folder.
     Result<uint16_t> attributes(std::string_view dos_path);
+    // Function 43h/01h: the read-only bit is kept (as the host file's write
+    // permission); archive, hidden and system are accepted and not kept.
+    uint16_t set_attributes(std::string_view dos_path, uint16_t attributes);
+    // Function 57h: a file's date and time in DOS form (the host file's
+    // modification time), and setting them.
+    Result<DosStamp> file_time(uint16_t handle);
+    uint16_t set_file_time(uint16_t handle, DosStamp stamp);
+
+    // --- directory search (functions 4Eh and 4Fh) on the current DTA ------
+    uint16_t find_first(std::string_view dos_pattern, uint8_t attributes) {
+        return search_.first(dos_pattern, attributes, dta_);
+    }
+    uint16_t find_next() { return search_.next(dta_); }
+    FarPtr dta() const { return dta_; }
+    void set_dta(FarPtr dta) { dta_ = dta; }
+
+    // Function 59h: the code of the last INT 21h call that failed.
+    uint16_t last_error() const { return last_error_; }
 
     // --- folders ----------------------------------------------------------
     std::string current_folder() const { return drive_.current_folder(); }
@@ -204,11 +239,12 @@ private:
     Result<uint16_t> free_handle_slot();
     Result<uint16_t> install_handle(const OpenFile& file, uint16_t slot);
     Result<uint16_t> open_resolved(std::string_view dos_path, int flags, uint8_t access, bool create);
+    OpenFile named_device(NamedDevice d, uint8_t access) const;
     long console_read(uint8_t* out, size_t n);      // by lines, as from a device
     long console_read_raw(uint8_t* out, size_t n);  // bytes as they are, as from a file
     void console_write(int stream, const uint8_t* bytes, size_t n);
 
-    // Console functions of INT 21h (console.cpp).
+    // Console functions of INT 21h (console_io.cpp).
     int console_char();                  // next key, waiting, LF read as CR; Ctrl-Z at the end
     void buffered_input(uint16_t seg, uint16_t off);  // function 0Ah
 
@@ -220,11 +256,17 @@ private:
     void unsupported();
     void write_stdout(const uint8_t* bytes, size_t n);
     std::string read_asciiz(uint16_t seg, uint16_t off) const;
+    void parse_file_name();      // function 29h
+    void extended_error();       // function 59h
+    void divide_overflow();      // the default INT 0 handler
 
     Machine& machine_;
     Arena arena_;
     Drive drive_;
     FileTable files_;
+    FileSearch search_;
+    int aux_fd_ = -1;      // where AUX and PRN write; -1 for nowhere
+    int printer_fd_ = -1;
     std::unique_ptr<ConsoleInput> default_input_;
     std::unique_ptr<ConsoleOutput> default_output_;
     ConsoleInput* input_;
@@ -234,6 +276,9 @@ private:
     std::vector<uint8_t> console_line_;  // the rest of a console line read by handle 0
     size_t console_line_pos_ = 0;
     bool console_ended_ = false;
+    bool console_is_terminal_ = false;   // handle 0 of the host is a terminal: cooked input
+    uint16_t last_error_ = kOk;
+    uint32_t temporary_names_ = 0;       // names function 5Ah has made
     uint16_t current_psp_ = 0;
     FarPtr dta_{kDefaultDta, kDosSegment};
     uint16_t return_code_ = 0;

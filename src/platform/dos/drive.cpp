@@ -203,4 +203,11 @@ uint16_t Drive::change_folder(std::string_view dos_path) {
     return kOk;
 }
 
+bool Drive::holds_current_folder(const std::string& relative) const {
+    if (relative == ".") return true;
+    std::string current;
+    for (const std::string& part : current_) current += (current.empty() ? "" : "/") + part;
+    return current == relative || current.compare(0, relative.size() + 1, relative + "/") == 0;
+}
+
 }  // namespace platform::dos

@@ -46,6 +46,9 @@ public:
     std::string current_folder() const;
     // Changes the current folder (function 3Bh): error 3 if it is no folder.
     uint16_t change_folder(std::string_view dos_path);
+    // The folder at `relative` (host path from the top) is the current
+    // folder or one it lies in.
+    bool holds_current_folder(const std::string& relative) const;
 
     const std::string& host_folder() const { return host_folder_; }
 

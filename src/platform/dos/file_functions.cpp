@@ -2,10 +2,13 @@
 // call is one or two host system calls on the file's descriptor; handles
 // 0 to 2, while they are devices, go through the console objects instead.
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/devices.h"
 #include "platform/dos/dos.h"
 
 namespace platform::dos {
@@ -37,6 +40,7 @@ ssize_t write_all(int fd, const uint8_t* in, size_t n, int64_t at) {
 
 // Regular files of the drive keep their position in the open-file entry.
 bool tracked(const OpenFile& f) { return f.stream < 0 && !f.device; }
+
 
 }  // namespace
 
@@ -76,26 +80,43 @@ Result<uint16_t> Dos::install_handle(const OpenFile& file, uint16_t slot) {
     return {slot, kOk};
 }
 
+OpenFile Dos::named_device(NamedDevice d, uint8_t access) const {
+    OpenFile f;
+    f.named = d;
+    f.device = true;
+    f.fd = d == NamedDevice::Aux ? aux_fd_ : d == NamedDevice::Printer ? printer_fd_ : -1;
+    f.access = access;
+    f.name = d == NamedDevice::Console ? "CON" : d == NamedDevice::Null ? "NUL" : d == NamedDevice::Aux ? "AUX" : "PRN";
+    return f;
+}
+
 Result<uint16_t> Dos::open_resolved(std::string_view dos_path, int flags, uint8_t access, bool create) {
     using R = Result<uint16_t>;
     Result<uint16_t> slot = free_handle_slot();
     if (!slot.ok()) return slot;
     Result<ResolvedPath> path = drive_.resolve(dos_path);
     if (!path.ok()) return R::failure(path.error);
+    // A device name in an existing folder is the device, whatever the folder holds.
+    if (const NamedDevice d = device_named(path.value.name); d != NamedDevice::None)
+        return install_handle(named_device(d, access), slot.value);
     if (path.value.name.empty()) return R::failure(kAccessDenied);  // the top folder
     if (!create && !path.value.exists) return R::failure(kFileNotFound);
-    // Non-blocking only for the open itself, so a FIFO on the drive cannot hang it.
+    if ((flags & O_EXCL) && path.value.exists) return R::failure(kFileExists);
+    // Non-blocking for the open itself, so a FIFO on the drive cannot hang
+    // it. Files of the drive are regular files: a folder, a FIFO, a socket
+    // or a host device placed there is refused with error 5 (reading a FIFO
+    // would wait for a writer for ever); the DOS's own devices are the names
+    // above.
     int fd = drive_.open_beneath(path.value.relative(), flags | O_NONBLOCK, 0666);
     if (fd < 0) return R::failure(Drive::error_from_errno(-fd, true));
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return R::failure(kAccessDenied);
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     OpenFile f;
     f.fd = fd;
-    f.device = !S_ISREG(st.st_mode);
     f.access = access;
     f.name = path.value.relative();
     return install_handle(f, slot.value);
@@ -110,15 +131,44 @@ Result<uint16_t> Dos::open(std::string_view dos_path, uint8_t mode) {
     return h;
 }
 
+namespace {
+
+// A read-only attribute at creation: the file, not this handle.
+void make_read_only(OpenFile& f) {
+    struct stat st;
+    if (f.owns_fd() && fstat(f.fd, &st) == 0) fchmod(f.fd, st.st_mode & ~0222);
+}
+
+}  // namespace
+
 Result<uint16_t> Dos::create(std::string_view dos_path, uint16_t attributes) {
-    if (attributes & 0x18) return Result<uint16_t>::failure(kAccessDenied);  // volume label, folder
+    if (attributes & (attribute::kVolume | attribute::kFolder)) return Result<uint16_t>::failure(kAccessDenied);
     Result<uint16_t> h = open_resolved(dos_path, O_RDWR | O_CREAT | O_TRUNC, 2, true);
-    if (h.ok() && (attributes & 0x01)) {  // read-only: the file, not this handle
-        OpenFile* f = files_.get(file_number(h.value).value);
-        struct stat st;
-        if (fstat(f->fd, &st) == 0) fchmod(f->fd, st.st_mode & ~0222);
-    }
+    if (h.ok() && (attributes & attribute::kReadOnly)) make_read_only(*files_.get(file_number(h.value).value));
     return h;
+}
+
+Result<uint16_t> Dos::create_new(std::string_view dos_path, uint16_t attributes) {
+    if (attributes & (attribute::kVolume | attribute::kFolder)) return Result<uint16_t>::failure(kAccessDenied);
+    Result<uint16_t> h = open_resolved(dos_path, O_RDWR | O_CREAT | O_EXCL, 2, true);
+    if (h.ok() && (attributes & attribute::kReadOnly)) make_read_only(*files_.get(file_number(h.value).value));
+    return h;
+}
+
+Result<uint16_t> Dos::create_temporary(std::string_view folder, uint16_t attributes, std::string& made) {
+    std::string prefix(folder);
+    if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/' && prefix.back() != ':') prefix += '\\';
+    // Eight hexadecimal digits from the clock and a counter; a name that is
+    // taken is passed over.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        char name[9];
+        snprintf(name, sizeof name, "%08X", uint32_t(time(nullptr) * 2654435761u + ++temporary_names_ * 40503u));
+        Result<uint16_t> h = create_new(prefix + name, attributes);
+        if (h.error == kFileExists) continue;
+        if (h.ok()) made = prefix + name;
+        return h;
+    }
+    return Result<uint16_t>::failure(kAccessDenied);
 }
 
 uint16_t Dos::close(uint16_t handle) {
@@ -142,6 +192,8 @@ Result<uint16_t> Dos::read(uint16_t handle, std::span<uint8_t> buffer) {
     if (f.stream == 0)
         return {uint16_t(f.device ? console_read(buffer.data(), count) : console_read_raw(buffer.data(), count)),
                 kOk};
+    if (f.named == NamedDevice::Console) return {uint16_t(console_read(buffer.data(), count)), kOk};
+    if (f.named != NamedDevice::None) return {0, kOk};  // NUL, AUX and PRN have nothing to read
     ssize_t r = read_some(f.fd, buffer.data(), count, tracked(f) ? f.position : -1);
     if (r < 0) return R::failure(kAccessDenied);
     if (tracked(f)) f.position += r;
@@ -156,10 +208,11 @@ Result<uint16_t> Dos::write(uint16_t handle, std::span<const uint8_t> bytes) {
     if (!f.writable()) return R::failure(kAccessDenied);
     const size_t count = std::min<size_t>(bytes.size(), 0xFFFF);
     f.written = true;
-    if (f.device && f.stream > 0) {
-        console_write(f.stream, bytes.data(), count);
+    if ((f.device && f.stream > 0) || f.named == NamedDevice::Console) {
+        console_write(f.stream > 0 ? f.stream : 1, bytes.data(), count);
         return {uint16_t(count), kOk};
     }
+    if (f.named != NamedDevice::None && (f.fd < 0 || count == 0)) return {uint16_t(count), kOk};  // nowhere
     if (count == 0) {
         // A write of nothing sets the file's end at the current position.
         if (!f.device) {
@@ -228,8 +281,8 @@ uint16_t Dos::remove(std::string_view dos_path) {
     uint16_t error = kOk;
     if (fstatat(dir, path.value.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         error = kFileNotFound;
-    else if (S_ISDIR(st.st_mode))
-        error = kAccessDenied;
+    else if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & 0200)))
+        error = kAccessDenied;  // a folder, or a read-only file
     else if (unlinkat(dir, path.value.name.c_str(), 0) != 0)
         error = Drive::error_from_errno(errno, true);
     ::close(dir);
@@ -278,19 +331,58 @@ Result<uint16_t> Dos::attributes(std::string_view dos_path) {
     const bool ok = fstat(fd, &st) == 0;
     ::close(fd);
     if (!ok) return R::failure(kAccessDenied);
-    uint16_t a = S_ISDIR(st.st_mode) ? 0x10 : 0x20;  // folder, or a file with its archive bit
-    if (!(st.st_mode & 0200)) a |= 0x01;
+    uint16_t a = S_ISDIR(st.st_mode) ? attribute::kFolder : attribute::kArchive;
+    if (!(st.st_mode & 0200)) a |= attribute::kReadOnly;
     return {a, kOk};
+}
+
+uint16_t Dos::set_attributes(std::string_view dos_path, uint16_t attributes) {
+    Result<ResolvedPath> path = drive_.resolve(dos_path);
+    if (!path.ok()) return path.error;
+    if (!path.value.exists) return kFileNotFound;
+    if (attributes & (attribute::kVolume | attribute::kFolder)) return kAccessDenied;
+    int fd = drive_.open_beneath(path.value.relative(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return Drive::error_from_errno(-fd, true);
+    struct stat st;
+    uint16_t error = kOk;
+    if (fstat(fd, &st) != 0) {
+        error = kAccessDenied;
+    } else if (!S_ISDIR(st.st_mode)) {
+        const mode_t mode = (attributes & attribute::kReadOnly) ? (st.st_mode & ~0222) : (st.st_mode | 0200);
+        if ((mode & 07777) != (st.st_mode & 07777) && fchmod(fd, mode & 07777) != 0) error = kAccessDenied;
+    }
+    ::close(fd);
+    return error;
+}
+
+Result<DosStamp> Dos::file_time(uint16_t handle) {
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return Result<DosStamp>::failure(n.error);
+    const OpenFile& f = *files_.get(n.value);
+    struct stat st;
+    if (f.fd < 0 || fstat(f.fd, &st) != 0) return {dos_stamp(time(nullptr)), kOk};  // a device: now
+    return {dos_stamp(st.st_mtime), kOk};
+}
+
+uint16_t Dos::set_file_time(uint16_t handle, DosStamp stamp) {
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return n.error;
+    const OpenFile& f = *files_.get(n.value);
+    if (f.device || f.fd < 0) return kOk;  // a device keeps no time
+    const time_t t = host_time(stamp);
+    const timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
+    return futimens(f.fd, times) == 0 ? uint16_t(kOk) : uint16_t(kAccessDenied);
 }
 
 Result<uint16_t> Dos::device_info(uint16_t handle) {
     Result<uint8_t> n = file_number(handle);
     if (!n.ok()) return Result<uint16_t>::failure(n.error);
     const OpenFile& f = *files_.get(n.value);
+    if (f.named != NamedDevice::None) return {device_word_of(f.named), kOk};
     if (f.device) {
         // A standard stream is the console (CON: input, output, fast output,
         // not at end); any other device is a plain character device.
-        if (f.stream >= 0) return {0x80D3, kOk};
+        if (f.stream >= 0) return {device_word::kConsole, kOk};
         return {uint16_t(device_info::kDevice | device_info::kEndOfFile), kOk};
     }
     return {uint16_t(2 | (f.written ? 0 : device_info::kEndOfFile)), kOk};
@@ -341,6 +433,7 @@ uint16_t Dos::remove_folder(std::string_view dos_path) {
     if (!path.ok()) return path.error;
     if (path.value.name.empty()) return kAccessDenied;
     if (!path.value.exists) return kPathNotFound;
+    if (drive_.holds_current_folder(path.value.relative())) return kCurrentDirectory;
     int dir = drive_.open_beneath(path.value.folder, O_PATH | O_DIRECTORY);
     if (dir < 0) return Drive::error_from_errno(-dir, false);
     uint16_t error = kOk;

@@ -7,7 +7,7 @@ namespace platform::dos {
 
 FileTable::~FileTable() {
     for (OpenFile& f : entries_)
-        if (f.references > 0 && f.stream < 0 && f.fd >= 0) ::close(f.fd);
+        if (f.references > 0 && f.owns_fd()) ::close(f.fd);
 }
 
 int FileTable::add(const OpenFile& file) {
@@ -32,7 +32,7 @@ void FileTable::retain(uint8_t number) {
 void FileTable::release(uint8_t number) {
     OpenFile* f = get(number);
     if (f == nullptr) return;
-    if (--f->references == 0 && f->stream < 0 && f->fd >= 0) {
+    if (--f->references == 0 && f->owns_fd()) {
         ::close(f->fd);
         f->fd = -1;
     }

@@ -9,10 +9,15 @@
 
 namespace platform::dos {
 
+// The character devices DOS finds by name in any folder (devices.h).
+enum class NamedDevice : uint8_t { None, Console, Null, Aux, Printer };
+
 struct OpenFile {
-    int fd = -1;           // host descriptor
-    int stream = -1;       // 0, 1 or 2 for the host's standard streams, -1 for a file of the drive
-    bool device = false;   // a character device (terminal, pipe) rather than a regular file
+    int fd = -1;           // host descriptor (for AUX and PRN: the DOS's own, -1 for nowhere)
+    int stream = -1;       // 0, 1 or 2 for the host's standard streams, -1 otherwise
+    NamedDevice named = NamedDevice::None;  // a device opened by its DOS name
+    bool device = false;   // a character device rather than a file: a terminal, a device
+                           // of the drive's folder, a named device, standard output on a pipe
     uint8_t access = 0;    // 0 read, 1 write, 2 read and write
     bool inherit = true;   // children get this handle (open mode bit 7 clear)
     bool written = false;  // written since it was opened (device information bit 6)
@@ -23,6 +28,9 @@ struct OpenFile {
     int references = 0;    // handle-table entries naming this entry
     std::string name;      // host path relative to the drive, for messages
     bool readable() const { return access == 0 || access == 2; }
+    // Only descriptors opened for this entry are closed with it: the host's
+    // standard streams and the DOS's AUX and PRN descriptors stay open.
+    bool owns_fd() const { return stream < 0 && named == NamedDevice::None && fd >= 0; }
     bool writable() const { return access == 1 || access == 2; }
 };
 
@@ -40,7 +48,7 @@ public:
     OpenFile* get(uint8_t number);
     void retain(uint8_t number);
     // Drops one reference; the host descriptor of a file is closed with the
-    // last one (the host's standard streams stay open).
+    // last one (see OpenFile::owns_fd).
     void release(uint8_t number);
 
 private:

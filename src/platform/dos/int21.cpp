@@ -22,8 +22,80 @@ void Dos::set_returned_flag(uint16_t flag, bool on) {
 }
 
 void Dos::fail(uint16_t error) {
+    last_error_ = error;
     machine_.cpu().set(AX, error);
     set_carry(true);
+}
+
+namespace {
+
+// Function 59h's class, suggested action and locus of an error.
+struct ErrorDetails {
+    uint8_t error_class, action, locus;
+};
+
+ErrorDetails details_of(uint16_t error) {
+    enum : uint8_t { kOutOfResource = 1, kAuthorization = 3, kSystemFailure = 6, kApplication = 7,
+                     kNotFound = 8, kFormat = 9, kExists = 12, kUnknown = 13 };
+    enum : uint8_t { kAbortCleanly = 4, kAbortNow = 5, kAskUser = 3 };
+    enum : uint8_t { kLocusUnknown = 1, kBlockDevice = 2, kMemory = 5 };
+    switch (error) {
+        case kFileNotFound:
+        case kPathNotFound:
+        case kNoMoreFiles: return {kNotFound, kAskUser, kBlockDevice};
+        case kTooManyOpenFiles: return {kOutOfResource, kAbortCleanly, kLocusUnknown};
+        case kAccessDenied: return {kAuthorization, kAskUser, kBlockDevice};
+        case kArenaTrashed: return {kSystemFailure, kAbortNow, kMemory};
+        case kNotEnoughMemory: return {kOutOfResource, kAbortCleanly, kMemory};
+        case kInvalidBlock: return {kApplication, kAbortCleanly, kMemory};
+        case kBadFormat: return {kFormat, kAskUser, kLocusUnknown};
+        case kFileExists: return {kExists, kAskUser, kBlockDevice};
+        case kSeekError: return {kApplication, kAbortCleanly, kBlockDevice};
+        case kOk: return {0, 0, 0};
+        case kInvalidFunction:
+        case kInvalidHandle:
+        case kBadEnvironment:
+        case kInvalidAccess:
+        case kInvalidData:
+        case kInvalidDrive:
+        case kCurrentDirectory: return {kApplication, kAbortCleanly, kLocusUnknown};
+        default: return {kUnknown, kAbortCleanly, kLocusUnknown};
+    }
+}
+
+}  // namespace
+
+void Dos::extended_error() {
+    Cpu& c = machine_.cpu();
+    const ErrorDetails d = details_of(last_error_);
+    c.set(AX, last_error_);
+    c.set(BH, d.error_class);
+    c.set(BL, d.action);
+    c.set(CH, d.locus);
+}
+
+void Dos::parse_file_name() {
+    Cpu& c = machine_.cpu();
+    Memory& m = machine_.memory();
+    const uint8_t flags = c.al();
+    std::string text;
+    for (uint16_t i = 0; i < 128; ++i) {  // a file name fits a command line
+        const uint8_t ch = m.read8(c.ds(), uint16_t(c.si() + i));
+        text += char(ch);
+        if (ch == 0 || ch == 0x0D) break;
+    }
+    const ParsedFileName p = dos::parse_file_name(text, flags);
+    const uint16_t es = c.es(), di = c.di();
+    if (!(flags & parse_flags::kKeepDrive) || p.drive_given)
+        m.write8(es, uint16_t(di + fcb::kDrive), p.drive_given ? p.drive : 0);
+    if (!(flags & parse_flags::kKeepName) || p.name_given)
+        for (uint16_t k = 0; k < 8; ++k) m.write8(es, uint16_t(di + fcb::kName + k), uint8_t(p.name[k]));
+    if (!(flags & parse_flags::kKeepExtension) || p.extension_given)
+        for (uint16_t k = 8; k < 11; ++k) m.write8(es, uint16_t(di + fcb::kName + k), uint8_t(p.name[k]));
+    FcbName result;
+    m.read_block(linear(es, uint16_t(di + fcb::kName)), result.data(), result.size());
+    c.set(SI, uint16_t(c.si() + p.end));
+    c.set(AL, uint8_t(!p.drive_valid() ? 0xFF : has_wildcards(result) ? 0x01 : 0x00));
 }
 
 void Dos::finish(uint16_t error) {
@@ -116,6 +188,7 @@ void Dos::int21() {
         case 0x0E: c.set(AL, uint8_t(3)); break;  // drives A: to C:; C: stays current
         case 0x19: c.set(AL, uint8_t(2)); break;  // C:
         case 0x1A: dta_ = {c.dx(), c.ds()}; break;
+        case 0x29: parse_file_name(); break;
         case 0x25: set_vector(c.al(), {c.dx(), c.ds()}); break;
         case 0x2A:
         case 0x2C: {
@@ -203,18 +276,17 @@ void Dos::int21() {
             finish(r.error);
             break;
         }
-        case 0x43: {
-            Result<uint16_t> a = attributes(ds_dx());
+        case 0x43:
             if (c.al() == 0x00) {
+                Result<uint16_t> a = attributes(ds_dx());
                 if (a.ok()) c.set(CX, a.value);
                 finish(a.error);
             } else if (c.al() == 0x01) {
-                finish(a.error);  // attributes are accepted and not kept
+                finish(set_attributes(ds_dx(), c.cx()));
             } else {
                 fail(kInvalidFunction);
             }
             break;
-        }
         case 0x44: {
             Result<uint16_t> info = device_info(c.bx());
             switch (c.al()) {
@@ -281,7 +353,39 @@ void Dos::int21() {
         case 0x50: set_current_psp(c.bx()); break;
         case 0x51:
         case 0x62: c.set(BX, current_psp_); break;
+        case 0x4E:
+        case 0x4F: {
+            const uint16_t e = c.ah() == 0x4E ? find_first(ds_dx(), uint8_t(c.cx())) : find_next();
+            if (e == kOk) c.set(AX, uint16_t(0));
+            finish(e);
+            break;
+        }
         case 0x56: finish(rename(ds_dx(), read_asciiz(c.es(), c.di()))); break;
+        case 0x57:
+            if (c.al() == 0x00) {
+                Result<DosStamp> t = file_time(c.bx());
+                if (t.ok()) {
+                    c.set(CX, t.value.time);
+                    c.set(DX, t.value.date);
+                }
+                finish(t.error);
+            } else if (c.al() == 0x01) {
+                finish(set_file_time(c.bx(), {c.dx(), c.cx()}));
+            } else {
+                fail(kInvalidFunction);
+            }
+            break;
+        case 0x59: extended_error(); break;
+        case 0x5A: {
+            std::string made;
+            Result<uint16_t> h = create_temporary(ds_dx(), c.cx(), made);
+            if (h.ok())  // the name goes behind the folder the caller gave
+                for (size_t i = 0; i <= made.size(); ++i)
+                    m.write8(c.ds(), uint16_t(c.dx() + i), i < made.size() ? uint8_t(made[i]) : 0);
+            result16(h);
+            break;
+        }
+        case 0x5B: result16(create_new(ds_dx(), c.cx())); break;
         case 0x58:
             if (c.al() == 0x00) {
                 c.set(AX, uint16_t(allocation_strategy_));

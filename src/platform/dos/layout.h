@@ -22,6 +22,7 @@ constexpr uint16_t kStubInt27 = 0x0050;
 constexpr uint16_t kStubInt29 = 0x0060;
 constexpr uint16_t kStubIret = 0x0070;  // a lone IRET for the DOS's idle vectors
 constexpr uint16_t kDefaultDta = 0x0080;  // 128-byte DTA of the host process (not a PSP)
+constexpr uint16_t kStubInt00 = 0x0100;   // divide overflow
 
 // Memory control block: the paragraph before every block.
 namespace mcb {
@@ -86,6 +87,42 @@ constexpr uint16_t kTail = 0x02;         // far pointer to the command tail (len
 constexpr uint16_t kFcb1 = 0x06;
 constexpr uint16_t kFcb2 = 0x0A;
 }  // namespace exec_block
+
+// A DTA as functions 4Eh and 4Fh fill it. The first 21 bytes are the
+// DOS's own: what it needs to go on with the search (the folder as a number
+// in the DOS's table of searched folders; where to go on is the name at
+// kName, so files deleted meanwhile shift nothing).
+namespace find_dta {
+constexpr uint16_t kDrive = 0x00;       // 3 (C:) once a search has started here
+constexpr uint16_t kTemplate = 0x01;    // 11 bytes: the name searched for, FCB form
+constexpr uint16_t kAttributes = 0x0C;  // the attributes searched for
+constexpr uint16_t kFolder = 0x0D;      // word: the folder's number
+constexpr uint16_t kFound = 0x15;       // attributes of the entry found
+constexpr uint16_t kTime = 0x16;        // word
+constexpr uint16_t kDate = 0x18;        // word
+constexpr uint16_t kSize = 0x1A;        // dword
+constexpr uint16_t kName = 0x1E;        // 13 bytes: "NAME.EXT", NUL-padded
+constexpr uint16_t kNameSize = 13;
+constexpr uint8_t kDriveC = 3;
+}  // namespace find_dta
+
+// File attributes (functions 43h, 4Eh, 3Ch).
+namespace attribute {
+constexpr uint8_t kReadOnly = 0x01;
+constexpr uint8_t kHidden = 0x02;
+constexpr uint8_t kSystem = 0x04;
+constexpr uint8_t kVolume = 0x08;
+constexpr uint8_t kFolder = 0x10;
+constexpr uint8_t kArchive = 0x20;
+}  // namespace attribute
+
+// A file control block as function 29h and the PSP keep it (the first 12
+// bytes; the rest is the FCB functions', which this DOS does not provide).
+namespace fcb {
+constexpr uint16_t kDrive = 0x00;   // 0 the default drive, 1 A:, 3 C:
+constexpr uint16_t kName = 0x01;    // 8 bytes, then the extension's 3
+constexpr uint16_t kNameSize = 11;
+}  // namespace fcb
 
 // The version that function 30h reports: 5.0.
 constexpr uint8_t kVersionMajor = 5;

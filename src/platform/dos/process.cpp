@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/fcb.h"
 #include "platform/dos/loader.h"
 
 namespace platform::dos {
@@ -67,10 +68,14 @@ std::vector<uint8_t> tail_bytes(std::string_view tail) {
     return {tail.begin(), tail.end()};
 }
 
+// A program's file, read whole. Only a regular file is a program: a FIFO,
+// a device or a folder is refused with error 5 rather than read (a FIFO
+// would wait for a writer for ever).
 Result<std::vector<uint8_t>> read_whole(int fd) {
     std::vector<uint8_t> data;
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return Result<std::vector<uint8_t>>::failure(kAccessDenied);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Result<std::vector<uint8_t>>::failure(kAccessDenied);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     uint8_t buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -205,18 +210,25 @@ uint16_t Dos::create_host_process(const std::vector<std::string>& environment,
     if (current_psp_ != 0) {
         inherit_handles(psp, current_psp_);
     } else {
-        // Handles 0, 1 and 2: the host's standard streams.
+        // Handles 0, 1 and 2: the host's standard streams. Standard input is
+        // the console only on a terminal; from a file or a pipe it is read
+        // byte for byte, as DOS reads a redirected file.
+        console_is_terminal_ = isatty(0);
         for (int s = 0; s < 3; ++s) {
             struct stat st;
             OpenFile f;
             f.fd = s;
             f.stream = s;
-            f.device = fstat(s, &st) != 0 || !S_ISREG(st.st_mode);
+            f.device = s == 0 ? console_is_terminal_ : fstat(s, &st) != 0 || !S_ISREG(st.st_mode);
             f.access = s == 0 ? 0 : 1;
             f.name = s == 0 ? "stdin" : s == 1 ? "stdout" : "stderr";
             const int n = files_.add(f);
             machine_.memory().write8(psp, uint16_t(psp::kHandleTable + s), uint8_t(n));
         }
+        // Handles 3 and 4: AUX and PRN, open as DOS has them.
+        machine_.memory().write8(psp, uint16_t(psp::kHandleTable + 3), uint8_t(files_.add(named_device(NamedDevice::Aux, 2))));
+        machine_.memory().write8(psp, uint16_t(psp::kHandleTable + 4),
+                                 uint8_t(files_.add(named_device(NamedDevice::Printer, 2))));
     }
     current_psp_ = psp;
     return psp;
@@ -225,7 +237,7 @@ uint16_t Dos::create_host_process(const std::vector<std::string>& environment,
 Result<uint16_t> Dos::exec(const std::string& host_path, std::string_view command_tail,
                            const std::vector<std::string>& environment) {
     if (command_tail.size() > psp::kMaxTail) return Result<uint16_t>::failure(kInvalidData);
-    int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
         // As DOS tells them apart: a missing file, or a missing folder on the way.
@@ -251,7 +263,20 @@ Result<uint16_t> Dos::exec(const std::string& host_path, std::string_view comman
             for (char& c : shown) c = c == '/' ? '\\' : (c >= 'a' && c <= 'z') ? char(c - 32) : c;
         }
     }
-    return run_child(file.value, shown, tail_bytes(command_tail), environment);
+    // The first two arguments as file names in the PSP's FCBs, as the
+    // command interpreter leaves them.
+    Fcbs fcbs{};
+    size_t at = 0;
+    for (int k = 0; k < 2; ++k) {
+        uint8_t* fcb_bytes = k == 0 ? fcbs.first : fcbs.second;
+        while (at < command_tail.size() && (command_tail[at] == ' ' || command_tail[at] == '\t')) ++at;
+        const size_t end = std::min(command_tail.find_first_of(" \t", at), command_tail.size());
+        const ParsedFileName p = dos::parse_file_name(command_tail.substr(at, end - at), parse_flags::kSkipSeparators);
+        fcb_bytes[fcb::kDrive] = p.drive;
+        std::copy(p.name.begin(), p.name.end(), fcb_bytes + fcb::kName);
+        at = end;
+    }
+    return run_child(file.value, shown, tail_bytes(command_tail), environment, &fcbs);
 }
 
 Result<uint16_t> Dos::exec_inheriting(const std::string& host_path, std::string_view command_tail) {
@@ -316,6 +341,12 @@ Result<uint16_t> Dos::run_child(const std::vector<uint8_t>& file, const std::str
     c.set(cpu::CS, start.value.cs);
     c.set_ip(start.value.ip);
     c.set(cpu::DX, child);
+    // AL and AH tell whether the FCBs' drives exist.
+    const auto bad_drive = [&](uint16_t at) {
+        const uint8_t d = m.read8(child, uint16_t(at + fcb::kDrive));
+        return d != 0 && d != 3 ? 0xFF : 0x00;
+    };
+    c.set(cpu::AX, uint16_t(bad_drive(psp::kFcb1) | (bad_drive(psp::kFcb2) << 8)));
     c.set_flags(cpu::IF);
     c.clear_halt();
 
@@ -364,7 +395,7 @@ void Dos::exec_from_8086() {
     Result<ResolvedPath> path = drive_.resolve(read_asciiz(c.ds(), c.dx()));
     if (!path.ok()) return fail(path.error);
     if (!path.value.exists) return fail(kFileNotFound);
-    int fd = drive_.open_beneath(path.value.relative(), O_RDONLY);
+    int fd = drive_.open_beneath(path.value.relative(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) return fail(Drive::error_from_errno(-fd, true));
     Result<std::vector<uint8_t>> file = read_whole(fd);
     ::close(fd);

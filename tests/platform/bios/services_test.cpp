@@ -103,6 +103,11 @@ TEST(Keyboard, TerminalSequencesBecomeExtendedKeysAndMouseReports) {
     EXPECT_EQ(kb.read_key(), 0x0E08);  // the terminal's backspace
     EXPECT_EQ(kb.read_key(), 0x3B00);  // F1
     EXPECT_EQ(kb.read(), -1);
+    Keyboard ctrl_at(-1, true);  // Ctrl-@ from a terminal is the PC's key 0300h
+    ctrl_at.feed(reinterpret_cast<const uint8_t*>("\0z"), 2);
+    EXPECT_EQ(ctrl_at.read(), 0);
+    EXPECT_EQ(ctrl_at.read(), 3);
+    EXPECT_EQ(ctrl_at.read(), 'z');
     EXPECT_EQ(mouse.buttons(), kMouseLeft);
     EXPECT_EQ(mouse.x(), 80);
     EXPECT_EQ(mouse.y(), 16);
@@ -110,7 +115,7 @@ TEST(Keyboard, TerminalSequencesBecomeExtendedKeysAndMouseReports) {
 
 TEST(Keyboard, PlainStreamPassesBytesThrough) {
     Keyboard kb(-1, false);
-    const std::string in = "\x1b[A\n";
+    const std::string in("\x1b[A\nab\0c\0\0\xff\x7f", 12);  // a 00h byte is one byte, not a two-byte key
     kb.feed(reinterpret_cast<const uint8_t*>(in.data()), in.size());
     kb.end_of_input();
     for (char c : in) EXPECT_EQ(kb.read(), uint8_t(c));

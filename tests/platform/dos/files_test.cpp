@@ -30,7 +30,7 @@ using FilesTest = DosTest;
 TEST_F(FilesTest, CreateWriteSeekReadRoundTrip) {
     Result<uint16_t> h = dos.create("C:\\Notes.txt");
     ASSERT_TRUE(h.ok());
-    EXPECT_EQ(h.value, 3);  // the first after the standard streams
+    EXPECT_EQ(h.value, 5);  // the first after the standard streams, AUX and PRN
     EXPECT_EQ(dos.write(h.value, bytes("hello, world")).value, 12);
     EXPECT_EQ(dos.seek(h.value, 7, SeekOrigin::Start).value, 7u);
     EXPECT_EQ(read_text(dos, h.value, 5), "world");
@@ -86,7 +86,7 @@ TEST_F(FilesTest, HandleTableHoldsTwentyHandles) {
         handles.push_back(h.value);
         ASSERT_LT(handles.size(), 30u);
     }
-    EXPECT_EQ(handles.size(), 17u);  // 20 less the three standard streams
+    EXPECT_EQ(handles.size(), 15u);  // 20 less the three standard streams, AUX and PRN
     EXPECT_EQ(handles.back(), 19);
     EXPECT_EQ(dos.create("g").error, kTooManyOpenFiles);
     EXPECT_EQ(dos.duplicate(3).error, kTooManyOpenFiles);
@@ -185,10 +185,19 @@ TEST_F(FilesTest, DeviceInformationTellsFilesFromDevices) {
     dos.write(h.value, bytes("x"));
     EXPECT_EQ(dos.device_info(h.value).value, 0x0002);
     EXPECT_FALSE(dos.is_device(h.value).value);
+    Result<uint16_t> n = dos.open("NUL", 2);
+    ASSERT_TRUE(n.ok());
+    EXPECT_TRUE(dos.is_device(n.value).value);
+}
+
+// A FIFO (or any file that is not a regular file) on the drive is refused
+// with error 5 by open, create and exec, instead of waiting for a writer.
+TEST_F(FilesTest, AFifoOnTheDriveIsRefusedNotWaitedFor) {
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
-    Result<uint16_t> p = dos.open("pipe", 0);
-    ASSERT_TRUE(p.ok());
-    EXPECT_TRUE(dos.is_device(p.value).value);
+    EXPECT_EQ(dos.open("pipe", 0).error, kAccessDenied);
+    EXPECT_EQ(dos.open("PIPE", 2).error, kAccessDenied);
+    EXPECT_EQ(dos.create("pipe").error, kAccessDenied);
+    EXPECT_EQ(dos.exec((dir / "pipe").string(), "", {}).error, kAccessDenied);
 }
 
 TEST_F(FilesTest, EmulatedMemoryBuffersReadAndWrite) {

@@ -77,8 +77,8 @@ TEST_F(ProcessTest, ChildSeesItsPspTailAndEnvironment) {
         EXPECT_EQ(m.read16(uint16_t(child - 1), mcb::kOwner), child);
         EXPECT_EQ(m.read16(child, psp::kHandleCount), 20);
         EXPECT_EQ(m.read_far(child, psp::kHandlePointer), (FarPtr{psp::kHandleTable, child}));
-        for (uint16_t h = 0; h < 3; ++h) EXPECT_NE(m.read8(child, uint16_t(psp::kHandleTable + h)), 0xFF);
-        EXPECT_EQ(m.read8(child, uint16_t(psp::kHandleTable + 3)), 0xFF);
+        for (uint16_t h = 0; h < 5; ++h) EXPECT_NE(m.read8(child, uint16_t(psp::kHandleTable + h)), 0xFF);
+        EXPECT_EQ(m.read8(child, uint16_t(psp::kHandleTable + 5)), 0xFF);
         EXPECT_EQ(m.read8(child, psp::kTailLength), 6);
         std::string tail(7, '\0');
         m.read_block(linear(child, psp::kTail), tail.data(), 7);
@@ -161,28 +161,28 @@ TEST_F(ProcessTest, BlocksObtainedByTheChildAreReleasedWhenItEnds) {
 TEST_F(ProcessTest, ChildInheritsHandlesAndItsOwnAreClosedAtItsEnd) {
     write_file(dir / "shared.txt", "parent's file");
     Result<uint16_t> shared = dos.open("shared.txt", 0);
-    ASSERT_EQ(shared.value, 3);
+    ASSERT_EQ(shared.value, 5);
     const int descriptors = open_descriptors();
     hook = [&] {
         uint8_t first[6];
-        EXPECT_EQ(dos.read(3, first).value, 6);  // the inherited handle works
+        EXPECT_EQ(dos.read(5, first).value, 6);  // the inherited handle works
         write_file(dir / "own.txt", "child's");
-        EXPECT_EQ(dos.open("own.txt", 0).value, 4);
-        EXPECT_EQ(dos.open("own.txt", 0).value, 5);
+        EXPECT_EQ(dos.open("own.txt", 0).value, 6);
+        EXPECT_EQ(dos.open("own.txt", 0).value, 7);
         EXPECT_EQ(open_descriptors(), descriptors + 2);
     };
     ASSERT_TRUE(dos.exec(calls_hook(), "", {}).ok());
     EXPECT_EQ(open_descriptors(), descriptors);
     uint8_t rest[32];
-    Result<uint16_t> r = dos.read(3, rest);  // still open, and the position moved on
+    Result<uint16_t> r = dos.read(5, rest);  // still open, and the position moved on
     EXPECT_EQ(std::string(reinterpret_cast<char*>(rest), r.value), "'s file");
-    EXPECT_EQ(dos.open("own.txt", 0).value, 4);
+    EXPECT_EQ(dos.open("own.txt", 0).value, 6);
 }
 
 TEST_F(ProcessTest, HandleOpenedWithoutInheritanceStaysWithTheParent) {
     write_file(dir / "private.txt", "x");
-    ASSERT_EQ(dos.open("private.txt", 0x80).value, 3);
-    hook = [&] { EXPECT_EQ(dos.close(3), kInvalidHandle); };
+    ASSERT_EQ(dos.open("private.txt", 0x80).value, 5);
+    hook = [&] { EXPECT_EQ(dos.close(5), kInvalidHandle); };
     ASSERT_TRUE(dos.exec(calls_hook(), "", {}).ok());
 }
 

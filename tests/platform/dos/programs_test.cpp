@@ -41,7 +41,7 @@ TEST_F(ProgramsTest, FileRoundTripsAndErrors) {
     PcOutcome o = run({test_program("dos_files.com")});
     EXPECT_EQ(o.exit_code, 0) << o.err;
     EXPECT_EQ(o.out,
-              "0003 000A \r\n"          // handle, bytes written
+              "0005 000A \r\n"          // handle (after AUX and PRN), bytes written
               "0004 0003 456\r\n"       // seek 4, read 3
               "0008 0002 89\r\n"        // seek -2 from the end, read 2
               "0000 0002 0000 \r\n"     // truncating write; file written; handle 1 a file
@@ -143,7 +143,7 @@ TEST_F(ProgramsTest, DriveCSettingNamesAnotherFolder) {
     EXPECT_NE(o.out.find("rc 002A"), std::string::npos) << o.out;
 }
 
-TEST_F(ProgramsTest, ConsoleInputFromAPipeReadsLinesAndKeys) {
+TEST_F(ProgramsTest, ConsoleInputFromAPipeReadsItsBytes) {
     PcRun r{{test_program("dos_console.com")}, environment, "typed line\nXYZ\nrest\n"};
     r.input_through_pipe = true;
     PcOutcome o = run_pc(dir, r);
@@ -152,7 +152,7 @@ TEST_F(ProgramsTest, ConsoleInputFromAPipeReadsLinesAndKeys) {
               "000A typed line\r\n"
               "0058 0059 005A n\r\n"              // X, Y, Z; 06h found a key
               "00FF \r\n"                         // the line end is waiting
-              "0002 \r\n|0006 rest\r\n|0000 |\r\n"  // a device reads by lines, CR LF at the end
+              "0006 \nrest\n|0000 |0000 |\r\n"     // a pipe reads as it is, as a redirected file does
               "001A \r\n");                       // nothing left: Ctrl-Z
 }
 
