@@ -134,6 +134,27 @@ void ChunkStore::open_files(bool create, bool verify) {
     open_ = true;
 }
 
+void ChunkStore::open_new(const Settings& settings) {
+    if (open_) closedb();
+    settings_ = settings;
+    config_pending_ = false;
+    logging_ = false;
+    last_recovery_ = Recovery::None;
+    for (auto [name, handle] : {std::pair{&settings_.index_file, &index_handle_},
+                                {&settings_.pidlam_file, &pidlam_handle_}, {&settings_.heap_file, &heap_handle_}}) {
+        *handle = files_.doscreate(*name);
+        if (*handle < 0) chunkerror("can not create file " + *name);
+    }
+    header_ = IndexHeader{};
+    files_.doswrite(pidlam_handle_, header_.bytes.data(), kHeaderSize);
+    pidlam_length_ = kHeaderSize;
+    committed_header_ = header_;
+    index_.load(files_, index_handle_);
+    heap_.open(files_, heap_handle_);
+    in_transaction_ = false;
+    open_ = true;
+}
+
 std::vector<std::string> ChunkStore::header_faults() const {
     return store::header_faults(header_, pidlam_length_, index_);
 }
@@ -155,7 +176,7 @@ void ChunkStore::closedb() {
     if (in_transaction_)
         rollback();
     else
-        failure = write_back(durability_ == Durability::Journalled);
+        failure = write_back(durability_);
     open_ = false;
     close_files();
     log_.flush();

@@ -44,6 +44,10 @@ enum class Durability : uint8_t {
     // The journal, and the files committed to the disk: a commit survives a
     // killed run and a stop of the machine. The product's setting.
     Journalled,
+    // Nothing is written before closedb, which writes the files and
+    // commits them to the disk, without a journal: for files that are not
+    // the store yet (pack's new files, which its own journal puts in place).
+    Flushed,
     // Nothing is written before closedb, which writes the files as they
     // are, without a journal and without waiting for the disk (what the
     // store did before it had commits; the benchmarks' baseline).
@@ -105,6 +109,9 @@ public:
     // one ends with "store file missing: NAME"), the log is left alone, and
     // the header is checked only when `verify` is set.
     void open_existing(bool verify);
+    // Makes new, empty store files with the names in `settings` (for pack),
+    // open without a journal or a log.
+    void open_new(const Settings& settings);
     // The disagreements of the header with the index file (see index_check.h).
     std::vector<std::string> header_faults() const;
     uint32_t index_length() const { return index_.length(); }
@@ -134,7 +141,7 @@ private:
     void journal_before_images();
     // The changes since the last commit into the files; "" when they are
     // there, else the error message, the changes rolled back.
-    std::string write_back(bool durable);
+    std::string write_back(Durability durability);
     void reload();
     void close_files();
 

@@ -59,12 +59,13 @@ void ChunkStore::journal_before_images() {
     });
 }
 
-std::string ChunkStore::write_back(bool durable) {
+std::string ChunkStore::write_back(Durability durability) {
     if (!changed()) {
         journal_.finish();
         return "";
     }
-    if (durable) {
+    const bool journalled = durability == Durability::Journalled;
+    if (journalled) {
         if (!begin_journal()) {
             rollback();
             return "write to journal failed";
@@ -87,7 +88,7 @@ std::string ChunkStore::write_back(bool durable) {
         rollback();
         return heap_written ? "write to index file failed" : "write to heapfile failed";
     }
-    if (durable) {
+    if (durability != Durability::None) {
         bool on_disk = true;
         for (int16_t h : {heap_handle_, index_handle_, pidlam_handle_}) on_disk = files_.doscommit(h) == 0 && on_disk;
         if (!on_disk) {
@@ -105,8 +106,8 @@ std::string ChunkStore::write_back(bool durable) {
 
 void ChunkStore::commit() {
     in_transaction_ = false;
-    if (!open_ || durability_ == Durability::None) return;
-    const std::string failure = write_back(true);
+    if (!open_ || durability_ != Durability::Journalled) return;
+    const std::string failure = write_back(durability_);
     if (!failure.empty()) chunkerror(failure);
 }
 
