@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ public:
     // --- chunk transfer (addresses are linear addresses of emulated memory) --
     void putchunk(uint32_t entry, uint32_t data, uint16_t size);
     void getchunk(const Pid& pid, uint32_t buffer, uint16_t size);
+    // getchunk that gives back its error message instead of raising it.
+    std::optional<std::string> try_getchunk(const Pid& pid, uint32_t buffer, uint16_t size);
     // The index record of a stored PID; a PID the index lacks ends the program.
     void diskentry(const Pid& pid, Record& record);
     // The stored size; 0 for a PID the index does not hold.

@@ -157,4 +157,22 @@ TEST_F(StabiliseTest, TerminationAfterAnInterruptedStabiliseWritesNoReleasedObje
     }
 }
 
+TEST_F(StabiliseTest, AnObjectWhoseBytesCannotBeReadIsNotWrittenBackOverTheStoredOne) {
+    store::Pid kept = make(0, 64, true);
+    heap.makeroot(kept);
+    mem().write8(heap.objaddr(kept).address(), 0x5A);
+    heap.heapend();
+    store.closedb();
+    // The heap file loses the object's last bytes: its record names bytes
+    // the file does not hold.
+    test_support::FakeDos::Bytes heap_file = dos.bytes("heap");
+    heap_file.resize(heap_file.size() - 8);
+    dos.put("heap", heap_file);
+    store.opendb("again");
+    EXPECT_EQ(ended([&] { heap.objaddr(kept); }), "Called from layer 2");
+    EXPECT_NE(streams.out_text().find("read from heapfile failed"), std::string::npos);
+    EXPECT_FALSE(resident(kept));
+    EXPECT_EQ(dos.bytes("heap"), heap_file) << "the termination wrote nothing over it";
+}
+
 }  // namespace
