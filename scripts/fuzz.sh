@@ -25,7 +25,7 @@ status=0
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then result=clean; else result=FAILED; status=1; fi
-  runs=$(grep -h "stat::number_of_executed_units" "build-fuzz/fuzz-runs/$t/log" | tail -1 | awk '{print $2}')
+  runs=$(grep -ah "stat::number_of_executed_units" "build-fuzz/fuzz-runs/$t/log" | tail -1 | awk '{print $2}')
   echo "$t: $result after ${seconds}s, ${runs:-?} inputs (build-fuzz/fuzz-runs/$t/log)"
 done
 exit $status
