@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when they are missing.
+# Installs the Debian packages the build and the tests need (tmux for the
+# terminal tests; Xvfb, xdotool and xwd for the window tests), when missing.
 # As root it runs apt-get; otherwise it names what to install and stops.
 set -euo pipefail
 packages=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev nasm
           zlib1g-dev libpng-dev nlohmann-json3-dev libsqlite3-dev tmux python3
-          bcc elks-libc clang libclang-rt-14-dev)
+          bcc elks-libc libsdl2-dev libx11-dev xvfb xdotool x11-apps clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

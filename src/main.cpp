@@ -9,6 +9,7 @@
 
 #include "host/runtime.h"
 #include "host/settings.h"
+#include "platform/host_signals.h"
 
 int main(int argc, char** argv) {
     try {
@@ -17,7 +18,14 @@ int main(int argc, char** argv) {
         for (char** e = environ; *e; ++e) invocation.environment.emplace_back(*e);
         invocation.current_folder = std::filesystem::current_path();
         invocation.path = host::environment_value(invocation.environment, "PATH");
-        const host::Settings settings = host::read_settings(invocation.environment);
+        host::Settings settings = host::read_settings(invocation.environment);
+#ifdef BRINDLE_TEST_HERCULES
+        // brindle-hercules: brindle as its Hercules build is, for the tests
+        // that run programs on both adapters.
+        settings.pc.adapter = platform::video::Adapter::Hercules;
+#endif
+
+        platform::host_signals::install();
 
         // The PC with its memory is large: keep it off the stack.
         auto runtime = std::make_unique<host::Runtime>(settings, std::move(invocation));

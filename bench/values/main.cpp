@@ -1,4 +1,4 @@
-// values-bench: the vector and string procedures in a whole run-time system
+// values-bench: the value procedures and _bind in a whole run-time system
 // (host::Runtime over a 640 KiB PC, the store in a scratch folder), each
 // called as 8086 code calls it: its parameter block on the emulated stack,
 // a far call into its stub.
@@ -11,12 +11,25 @@
 //              collections they cause are part of the cost)
 //   substrop   10-character slices of a 100-character string
 //   iliffeint  100-element integer vectors, dropped
+//   mkstring   the keys of the table workloads alone, made and dropped
+//   tab_insp   100 000 distinct keys entered into one table, each key made
+//              first (mkstring); the table grows to 256 x 256 on the way
+//   s_lookup   the same 100 000 keys looked up, each key made anew
+//   std::unordered_map<std::string, int>: the same keys entered and found,
+//              each key made as a std::string first
+//   resident   the same two procedures on a table of 1000 keys, which
+//              stays in memory with its keys: 100 000 replacements and
+//              100 000 lookups, beside the map on the same 1000 keys
+//   bind       _bind of a procedure of a segment already loaded
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/runtime.h"
@@ -72,12 +85,16 @@ void append(std::vector<uint8_t>& b, const std::vector<uint8_t>& bytes) {
     b.insert(b.end(), bytes.begin(), bytes.end());
 }
 
-void measure(const char* name, long calls, const char* unit, const std::function<void(long)>& body) {
+// Runs `body` `calls` times and prints the rate; returns the seconds.
+double measure(const char* name, long calls, const char* unit, const std::function<void(long)>& body) {
     const auto t0 = std::chrono::steady_clock::now();
     for (long i = 0; i < calls; ++i) body(i);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%-10s %11.0f %s/s  (%ld calls)\n", name, double(calls) / s, unit, calls);
+    return s;
 }
+
+std::string key_text(long i) { return "key " + std::to_string(i * 7919 % 1000003); }
 
 }  // namespace
 
@@ -158,5 +175,150 @@ int main() {
         append(blk, {1, 16, 0, 100, 1});
         b.call(iliffeint, blk);
     });
+
+    // ---- tables -------------------------------------------------------
+    constexpr long kKeys = 100'000;
+    const double making = measure("mkstring", kKeys, "keys", [&](long i) { b.string(8, key_text(i)); });
+    std::vector<uint8_t> mck{0, 0};
+    append(mck, std::vector<uint8_t>(16, 0));
+    b.call(b.entry("_mcktab"), mck);
+    b.mem().write_block(b.slot(7), b.pid_bytes(platform::linear(b.stack, kBlock + 2)).data(), 16);
+    const auto& counters = b.rt->object_store().counters();
+    auto before = counters;
+    const auto tab_insp = b.entry("_tab_insp");
+    const double inserting = measure("tab_insp", kKeys, "entries", [&](long i) {
+        b.string(8, key_text(i));
+        std::vector<uint8_t> blk{0, 0};
+        append(blk, b.pid_bytes(b.slot(8)));  // the value: the key itself
+        append(blk, b.pid_bytes(b.slot(8)));
+        append(blk, b.pid_bytes(b.slot(7)));
+        b.call(tab_insp, blk);
+    });
+    std::printf("           %llu collections, %llu stabilisations, %llu faultins\n",
+                (unsigned long long)(counters.collections - before.collections),
+                (unsigned long long)(counters.stabilisations - before.stabilisations),
+                (unsigned long long)(counters.faultins - before.faultins));
+    before = counters;
+    const auto s_lookup = b.entry("_s_lookup");
+    long found = 0;
+    const double looking = measure("s_lookup", kKeys, "lookups", [&](long i) {
+        b.string(8, key_text(i));
+        std::vector<uint8_t> blk{0, 0};
+        append(blk, b.pid_bytes(b.slot(8)));
+        append(blk, b.pid_bytes(b.slot(7)));
+        b.call(s_lookup, blk);
+        found += b.pid_bytes(platform::linear(b.stack, kBlock + 18)) != std::vector<uint8_t>(16, 0);
+    });
+    std::printf("           %llu collections, %llu stabilisations, %llu faultins; %ld found\n",
+                (unsigned long long)(counters.collections - before.collections),
+                (unsigned long long)(counters.stabilisations - before.stabilisations),
+                (unsigned long long)(counters.faultins - before.faultins), found);
+
+    std::unordered_map<std::string, int> map;
+    const double map_inserting = measure("map insert", kKeys, "entries", [&](long i) { map[key_text(i)] = int(i); });
+    long map_found = 0;
+    const double map_looking =
+        measure("map find", kKeys, "lookups", [&](long i) { map_found += map.count(key_text(i)); });
+    std::printf("ratio      tab_insp %.0fx, s_lookup %.0fx slower than the map (%ld found);\n"
+                "           without making the keys: %.0fx and %.0fx\n",
+                inserting / map_inserting, looking / map_looking, map_found,
+                (inserting - making) / map_inserting, (looking - making) / map_looking);
+
+    // ---- a table that stays in memory ---------------------------------
+    constexpr long kResident = 1000;
+    b.call(b.entry("_mcktab"), mck);
+    b.mem().write_block(b.slot(6), b.pid_bytes(platform::linear(b.stack, kBlock + 2)).data(), 16);
+    for (long i = 0; i < kResident; ++i) {
+        b.string(8, key_text(i));
+        std::vector<uint8_t> blk{0, 0};
+        append(blk, b.pid_bytes(b.slot(8)));
+        append(blk, b.pid_bytes(b.slot(8)));
+        append(blk, b.pid_bytes(b.slot(6)));
+        b.call(tab_insp, blk);
+    }
+    // The keys of the calls, made once and kept in a pointer vector.
+    std::vector<uint8_t> keys{0, 0};
+    append(keys, {1, 16});
+    append(keys, std::vector<uint8_t>(16, 0));
+    append(keys, {uint16_t(kResident - 1), 0});
+    b.call(b.entry("_iliffepntr"), keys);
+    b.mem().write_block(b.slot(5), b.pid_bytes(b.pid_register()).data(), 16);
+    const auto subvassp = b.entry("_subvassp");
+    for (long i = 0; i < kResident; ++i) {
+        b.string(8, key_text(i));
+        std::vector<uint8_t> blk{0, 0};
+        append(blk, b.pid_bytes(b.slot(8)));
+        append(blk, {uint16_t(i)});
+        append(blk, b.pid_bytes(b.slot(5)));
+        b.call(subvassp, blk);
+    }
+    auto key_of = [&](long i) {
+        std::vector<uint8_t> blk{0, 0};
+        append(blk, {uint16_t(i % kResident)});
+        append(blk, b.pid_bytes(b.slot(5)));
+        b.call(subvp, blk);
+        return b.pid_bytes(platform::linear(b.stack, kBlock + 4));
+    };
+    before = counters;
+    const double resident_inserting = measure("resident tab_insp", kKeys, "entries", [&](long i) {
+        const std::vector<uint8_t> key = key_of(i);
+        std::vector<uint8_t> blk{0, 0};
+        append(blk, key);
+        append(blk, key);
+        append(blk, b.pid_bytes(b.slot(6)));
+        b.call(tab_insp, blk);
+    });
+    const double resident_looking = measure("resident s_lookup", kKeys, "lookups", [&](long i) {
+        const std::vector<uint8_t> key = key_of(i);
+        std::vector<uint8_t> blk{0, 0};
+        append(blk, key);
+        append(blk, b.pid_bytes(b.slot(6)));
+        b.call(s_lookup, blk);
+    });
+    const double fetching = measure("subvp (the keys)", kKeys, "reads", [&](long i) { key_of(i); });
+    std::printf("           %llu collections, %llu stabilisations, %llu faultins\n",
+                (unsigned long long)(counters.collections - before.collections),
+                (unsigned long long)(counters.stabilisations - before.stabilisations),
+                (unsigned long long)(counters.faultins - before.faultins));
+    std::unordered_map<std::string, int> small;
+    for (long i = 0; i < kResident; ++i) small[key_text(i)] = int(i);
+    std::vector<std::string> small_keys;
+    for (long i = 0; i < kResident; ++i) small_keys.push_back(key_text(i));
+    const double small_inserting = measure("resident map insert", kKeys, "entries",
+                                           [&](long i) { small[small_keys[size_t(i % kResident)]] = int(i); });
+    long small_found = 0;
+    const double small_looking = measure("resident map find", kKeys, "lookups", [&](long i) {
+        small_found += small.count(small_keys[size_t(i % kResident)]);
+    });
+    std::printf("ratio      resident tab_insp %.0fx, s_lookup %.0fx slower than the map (%ld found),\n"
+                "           without fetching the keys %.0fx and %.0fx\n",
+                resident_inserting / small_inserting, resident_looking / small_looking, small_found,
+                (resident_inserting - fetching) / small_inserting, (resident_looking - fetching) / small_looking);
+
+    // ---- _bind of a segment already loaded ------------------------------
+    // Four procedures; the last one's header is the fourth of the chain.
+    std::vector<uint8_t> image{0xE9, 0, 0};
+    for (const char* name : {"alpha", "beta", "gamma", "delta"}) {
+        const size_t at = image.size();
+        image.insert(image.end(), {0xE9, 0, 0, uint8_t(std::strlen(name)), 0});
+        image.insert(image.end(), name, name + std::strlen(name));
+        image.insert(image.end(), {9, 0, 'p', 'r', 'o', 'c', '(', ')', 'i', 'n', 't', 0xB8, 1, 0, 0xCB});
+        image[at + 1] = uint8_t(image.size() - at - 3);
+    }
+    image.push_back(0xC3);
+    std::ofstream(folder / "arith.out", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    b.string(9, "delta");
+    b.string(10, "proc()int");
+    b.string(11, "arith");
+    const auto bind = b.entry("_bind");
+    const double binding = measure("bind", 1'000'000, "binds", [&](long) {
+        std::vector<uint8_t> blk{0, 0};
+        append(blk, b.pid_bytes(b.slot(11)));
+        append(blk, b.pid_bytes(b.slot(10)));
+        append(blk, b.pid_bytes(b.slot(9)));
+        b.call(bind, blk);
+    });
+    std::printf("           %.3f microseconds a bind\n", binding * 1e6 / 1'000'000);
     return 0;
 }

@@ -17,6 +17,17 @@ std::optional<fs::path> compiler_in(const fs::path& folder) {
 }  // namespace
 
 std::optional<fs::path> find_compiler(const fs::path& current, std::string_view path_variable) {
+    return find_compiler(current, path_variable, executable_folder());
+}
+
+fs::path executable_folder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self.parent_path();
+}
+
+std::optional<fs::path> find_compiler(const fs::path& current, std::string_view path_variable,
+                                      const fs::path& executable_folder) {
     if (auto found = compiler_in(current)) return found;
     size_t start = 0;
     while (start <= path_variable.size()) {
@@ -29,6 +40,7 @@ std::optional<fs::path> find_compiler(const fs::path& current, std::string_view 
         }
         start = end + 1;
     }
+    if (!executable_folder.empty()) return compiler_in(executable_folder);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 // Finding the compiler: "tb.exe" in the current folder, then in each folder
-// of the host's PATH (separated by colons), in order.
+// of the host's PATH (separated by colons), in order, and last in the folder
+// of the brindle executable itself (where the build installs tb.exe).
 #pragma once
 
 #include <filesystem>
@@ -15,5 +16,11 @@ inline constexpr char kCompilerName[] = "tb.exe";
 // from `current`; empty ones are skipped (the current folder came first).
 std::optional<std::filesystem::path> find_compiler(const std::filesystem::path& current,
                                                    std::string_view path_variable);
+// The same with the executable's folder given (empty: none).
+std::optional<std::filesystem::path> find_compiler(const std::filesystem::path& current,
+                                                   std::string_view path_variable,
+                                                   const std::filesystem::path& executable_folder);
+// The folder of the running executable, or empty when it cannot be told.
+std::filesystem::path executable_folder();
 
 }  // namespace host

@@ -75,6 +75,10 @@ DosResult DosFileServices::rename(const std::string& from, const std::string& to
 
 DosResult DosFileServices::commit(uint16_t handle) { return status(dos_.commit(handle)); }
 
+DosResult DosFileServices::set_binary(uint16_t handle, bool binary) {
+    return status(dos_.set_binary(handle, binary));
+}
+
 uint32_t PcClock::ticks_since_midnight() { return platform::bios::ticks_since_midnight(); }
 
 store::DateTime PcClock::now() {

@@ -53,6 +53,7 @@ public:
     store::DosResult remove(const std::string& path) override;
     store::DosResult rename(const std::string& from, const std::string& to) override;
     store::DosResult commit(uint16_t handle) override;
+    store::DosResult set_binary(uint16_t handle, bool binary) override;
 
 private:
     platform::dos::Dos& dos_;

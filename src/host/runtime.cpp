@@ -3,6 +3,10 @@
 
 #include "host/compiler_search.h"
 
+#include <csignal>
+
+#include "platform/host_signals.h"
+
 namespace host {
 
 namespace {
@@ -54,12 +58,28 @@ Runtime::Runtime(const Settings& settings, Invocation invocation)
       divide_(machine(), fatal(), {resident_layout::kDivideStubOffset, segments_.save_area}),
       values_({machine(), heap_, strings_, blocks_, control_.context, control_.program, fatal(),
                streams_.out}),
-      io_({machine(), heap_, strings_, values_, files_, streams_}) {
+      io_({machine(), heap_, strings_, values_, files_, streams_}),
+      display_({machine(), pc_.bios().video(), pc_.bios().console_ops(), streams_.out, heap_}),
+      devices_(machine(), streams_.err),
+      code_segment_adapter_(pc_.dos(), blocks_, values_.strings),
+      code_segments_(machine(), code_segment_adapter_, streams_.out, fatal()),
+      compiler_(pc_.dos(), control_.program) {
     heap_.attach_save_area(save_area_);
     pids_.set_taken([this](const store::Pid& pid) { return chunk_store_.holds(pid); });
+    io_.use_sink(display_.sink());
     io_.set_arguments({arguments_.count(), arguments_.vector()});
     define_procedures();
     attach_program_steps();
+    pc_.bios().on_interrupt = [this] { interrupted(); };
+}
+
+void Runtime::interrupted() {
+    platform::host_signals::request(SIGINT);  // a window's request counts as Ctrl-C
+    // Between runs of the child there is no program to end: the host sees
+    // the request when the spawn returns.
+    if (dos().running_children() == 0) return;
+    platform::host_signals::ending();
+    fatal().saerror("interrupted");
 }
 
 void Runtime::define_procedures() {
@@ -67,6 +87,9 @@ void Runtime::define_procedures() {
     structures_.define_procedures(procedures_);
     values_.define_procedures(procedures_);
     io_.define_procedures(procedures_);
+    display_.define_procedures(procedures_);
+    devices_.define_procedures(procedures_);
+    code_segments_.define(procedures_);
 }
 
 // Each step of program initialisation and termination, attached once, by
@@ -77,8 +100,10 @@ void Runtime::attach_program_steps() {
     start.reset_input = [this] { io_.resetinput(); };
     start.clear_character_cache = [this] { strings_.clear(); };
     start.install_divide_handler = [this] { divide_.install(); };
+    start.reset_code_segments = [this] { code_segments_.reset(); };
     auto& end = control_.lifecycle.termination;
     end.restore_divide_vector = [this] { divide_.restore(); };
+    end.release_code_segments = [this] { code_segments_.release(); };
     end.heapend = [this] { heap_.heapend(); };
     end.close_store = [this] { chunk_store_.closedb(); };
 }
@@ -137,7 +162,19 @@ int Runtime::run() {
         return exit.code;
     }
     streams_.flush();
-    return exit_code(control_.program);
+    dos().finish_output();
+    // A run ended by a signal exits as a process ended by it would.
+    if (const int sig = platform::host_signals::requested()) return 128 + sig;
+    int code = exit_code(control_.program);
+    // Output that the host refused (a full disk, a closed pipe) is a failure
+    // of the run, said once, unless a run-time error has its own code.
+    const std::string& refused = pc_.bios().output_error();
+    if (const std::string& why = refused.empty() ? dos().standard_output_error() : refused; !why.empty()) {
+        streams_.err.printf("brindle: standard output: %s\n", why.c_str());
+        streams_.flush();
+        if (code == 255 || code == 0) code = 1;
+    }
+    return code;
 }
 
 }  // namespace host

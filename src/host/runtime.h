@@ -31,11 +31,16 @@
 #include "base/streams.h"
 #include "control/control.h"
 #include "control/divide_error.h"
+#include "devices/devices.h"
+#include "display/display.h"
 #include "host/arguments.h"
+#include "host/code_segment_adapter.h"
+#include "host/compiler_service.h"
 #include "host/platform_adapters.h"
 #include "host/resident.h"
 #include "host/settings.h"
 #include "io/procedures.h"
+#include "linker/code_segments.h"
 #include "linker/link_trap.h"
 #include "linker/procedure_table.h"
 #include "memory/blocks.h"
@@ -91,6 +96,9 @@ public:
     control::DivideError& divide_error() { return divide_; }
     values::Values& values() { return values_; }
     io::Procedures& io() { return io_; }
+    display::Display& display() { return display_; }
+    devices::Devices& devices() { return devices_; }
+    linker::CodeSegments& code_segments() { return code_segments_; }
     const Arguments& arguments() const { return arguments_; }
     const ResidentSegments& segments() const { return segments_; }
     uint16_t host_psp() const { return host_psp_; }
@@ -98,6 +106,10 @@ public:
 private:
     void define_procedures();
     void attach_program_steps();
+    // A stop signal, a closed window or Ctrl-C typed in it: the run-time
+    // error "interrupted" at the current line, so the program's termination
+    // runs and the store is closed.
+    void interrupted();
     std::string command_tail() const;
 
     Invocation invocation_;
@@ -143,6 +155,17 @@ private:
     // Value operations, output and input.
     values::Values values_;
     io::Procedures io_;
+
+    // The screen, pixels and images (the sink of standard output); the
+    // mouse and the mathematical functions.
+    display::Display display_;
+    devices::Devices devices_;
+    // The code-segment loader, over strings, blocks and the DOS.
+    CodeSegmentAdapter code_segment_adapter_;
+    linker::CodeSegments code_segments_;
+
+    // The compiler behind tb.exe's INT 60h.
+    CompilerService compiler_;
 };
 
 }  // namespace host

@@ -27,8 +27,13 @@ Settings read_settings(const std::vector<std::string>& environment) {
                 "BRINDLE_MEMORY_KIB must be a number of KiB from 64 to 640, not \"" + kib + "\"");
         s.pc.memory_kib = unsigned(n);
     }
-    s.pc.terminal = value("BRINDLE_TERMINAL") != "off";
+    s.pc.terminal = platform::video::parse_terminal(value("BRINDLE_TERMINAL").c_str());
+    s.pc.display = platform::video::parse_display(value("BRINDLE_DISPLAY").c_str());
     s.pc.screenshot = value("BRINDLE_SCREENSHOT");
+    if (const std::string newline = value("BRINDLE_NEWLINE"); newline == "dos")
+        s.pc.newline = platform::PcConfig::Newline::Dos;
+    else if (!newline.empty() && newline != "linux")
+        throw std::invalid_argument("BRINDLE_NEWLINE must be linux or dos, not \"" + newline + "\"");
     s.pc.aux_file = value("BRINDLE_AUX");
     s.pc.printer_file = value("BRINDLE_PRN");
     return s;

@@ -62,7 +62,7 @@ int16_t Input::read_integer(int16_t handle) {
 }
 
 double Input::read_real(int16_t handle) {
-    return double(convert_real(up_to_nul(readtoken(handle, kRealCharacters))).value_or(0.0f));
+    return convert_real(up_to_nul(readtoken(handle, kRealCharacters))).value_or(0.0);
 }
 
 int16_t Input::read_byte(int16_t handle) { return int16_t(readchar(handle) & kSevenBits); }

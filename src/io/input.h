@@ -49,7 +49,7 @@ public:
 
     // `_readi`: 0 when the token holds no number.
     int16_t read_integer(int16_t handle);
-    // `_readr`: single precision widened; 0 when the token holds no number.
+    // `_readr`: the nearest double; 0 when the token holds no number.
     double read_real(int16_t handle);
     // `_read_byte`, `_read` and `_peek` reduce the character to 7 bits, so
     // the end of input reads as 127.

@@ -43,13 +43,15 @@ size_t real_prefix_length(std::string_view token) {
     return end;
 }
 
-std::optional<float> convert_real(std::string_view token) {
+std::optional<double> convert_real(std::string_view token) {
     const size_t n = real_prefix_length(token);
     if (n == 0) return std::nullopt;
-    // The prefix is plain decimal notation, which strtof reads the same in
-    // every locale that keeps '.' as its point; the process runs in "C".
+    // A real is a double: the number is read to the nearest double, never
+    // through single precision. The prefix is plain decimal notation, which
+    // strtod reads the same in every locale that keeps '.' as its point;
+    // the process runs in "C".
     const std::string number(token.substr(0, n));
-    return std::strtof(number.c_str(), nullptr);
+    return std::strtod(number.c_str(), nullptr);
 }
 
 }  // namespace io

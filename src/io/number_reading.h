@@ -21,9 +21,9 @@ std::optional<int16_t> convert_integer(std::string_view token);
 // The longest leading part of `token` that is a decimal number (optional
 // minus sign, digits with an optional point, at least one digit, then an
 // optional exponent letter with an optional minus sign and at least one
-// digit), converted to the nearest single-precision value. None when the
+// digit), converted to the nearest double. None when the
 // token starts with no such number.
-std::optional<float> convert_real(std::string_view token);
+std::optional<double> convert_real(std::string_view token);
 
 // The length of that leading decimal number, 0 when there is none.
 size_t real_prefix_length(std::string_view token);

@@ -6,8 +6,17 @@
 namespace io {
 
 void RawWriter::write(int16_t handle, const uint8_t* bytes, uint16_t n) {
-    if (handle == kStandardOutput) standard_output_.flush();
-    (void)dos_.write(uint16_t(handle), bytes, n);  // the result is not examined
+    if (handle != kStandardOutput) {
+        (void)dos_.write(uint16_t(handle), bytes, n);  // the result is not examined
+        return;
+    }
+    // Standard output: after what the text stream holds, and as binary
+    // output, so the bytes reach the host exactly as they are (a PID's 16
+    // bytes may hold CR and LF, which text to a file or pipe would change).
+    standard_output_.flush();
+    (void)dos_.set_binary(uint16_t(handle), true);
+    (void)dos_.write(uint16_t(handle), bytes, n);
+    (void)dos_.set_binary(uint16_t(handle), false);
 }
 
 void Output::writechars(int16_t handle, const uint8_t* bytes, int n) {

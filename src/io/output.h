@@ -21,7 +21,8 @@ constexpr int16_t kStandardOutput = 1;
 using store::kPidSize;
 
 // Raw writes to DOS handles. Before a raw write to handle 1 the standard
-// output stream delivers what it holds, so the bytes keep their order.
+// output stream delivers what it holds, so the bytes keep their order, and
+// the write is binary: no line end of it is changed.
 class RawWriter {
 public:
     RawWriter(store::DosFiles& dos, base::OutputStream& standard_output)

@@ -62,6 +62,11 @@ void Heap::getattr(uint32_t object, uint32_t out) {
     m_.write8(out + 1, 0);
 }
 
+Heap::View Heap::view(uint32_t object) {
+    const store::EntryRef e = entry(resolve(pid_at(object)));
+    return {e.where(), e.size(), e.attr()};
+}
+
 uint8_t Heap::attribute(const store::Pid& pid) { return entry(resolve(pid)).attr(); }
 
 void Heap::setattr(uint32_t object, uint32_t inout) {

@@ -59,6 +59,15 @@ public:
     uint16_t objsize(uint32_t object) { return objsize(pid_at(object)); }
     uint16_t objsize(const store::Pid& pid) { return entry(resolve(pid)).size(); }
 
+    // Where, how large and of which kind an object is, from one lookup (the
+    // object is brought in if needed). `where` is valid until the next block request.
+    struct View {
+        platform::FarPtr where;
+        uint16_t size;
+        uint8_t attribute;
+    };
+    View view(uint32_t object);
+
     // out[0] = the attribute byte, out[1] = 0.
     void getattr(uint32_t object, uint32_t out);
     uint8_t attribute(const store::Pid& pid);

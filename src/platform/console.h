@@ -22,8 +22,10 @@ public:
 class ConsoleOutput {
 public:
     virtual ~ConsoleOutput() = default;
-    // Text for the console (DOS handle 1 or 2 while it is the console).
-    virtual void write(int handle, const uint8_t* bytes, size_t n) = 0;
+    // Text for the console (DOS handle 1 or 2 while it is the console); raw
+    // when the handle is in raw (binary) mode. False when the host refused
+    // it (a closed pipe, a full disk).
+    virtual bool write(int handle, const uint8_t* bytes, size_t n, bool raw) = 0;
     // Delivers whatever is held back, before the host process writes itself.
     virtual void flush() = 0;
 };

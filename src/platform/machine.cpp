@@ -34,4 +34,13 @@ void Machine::call_far(FarPtr entry) {
     cpu_.set_ip(saved_ip);
 }
 
+void Machine::call_interrupt(uint8_t n) {
+    const uint16_t flags = cpu_.flags();
+    cpu_.push16(flags);
+    cpu_.set_flags(uint16_t(flags & ~(cpu::IF | cpu::TF)));
+    // The handler's IRET pops the far return into call_far's trap and the
+    // flags pushed here.
+    call_far(vector(n));
+}
+
 }  // namespace platform

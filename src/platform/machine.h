@@ -65,6 +65,10 @@ public:
     // call with the return address on the current stack) and runs until it
     // returns there. CS:IP are restored afterwards.
     void call_far(FarPtr entry);
+    // Raises interrupt n from C++ as an INT instruction does (flags pushed,
+    // IF and TF cleared, the vector's handler entered) and runs the handler
+    // until its IRET returns here. CS:IP and the flags are as before.
+    void call_interrupt(uint8_t n);
 
 private:
     Memory memory_;

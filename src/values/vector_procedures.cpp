@@ -15,8 +15,6 @@
 //   _upbop       +2..+17 vector; U in DX:AX
 #include "values/vector_procedures.h"
 
-#include <cstring>
-
 #include "linker/param_block.h"
 #include "values/vector_layout.h"
 
@@ -119,15 +117,10 @@ void VectorProcedures::subvassib() {
 }
 
 void VectorProcedures::subvassr() {
-    linker::ParamBlock block(s_.machine);
+    const linker::ParamBlock block(s_.machine);
     const uint32_t at = vectors_.element(block.address(12).address(), block.integer(10), 8);
-    // Real vector elements assigned here keep single precision only.
-    double value;
-    block.read(2, &value, sizeof value);
-    const double rounded = double(float(value));
-    uint8_t bytes[8];
-    std::memcpy(bytes, &rounded, sizeof bytes);
-    s_.machine.memory().write_block(at, bytes, sizeof bytes);
+    // The whole double: a real element has 8 bytes of room.
+    from_block(2, at, 8);
 }
 
 void VectorProcedures::subvassp() {

@@ -44,14 +44,16 @@ int32_t Vectors::upper_bound(uint32_t vector) {
 }
 
 uint32_t Vectors::element(uint32_t vector, int16_t index, uint16_t access) {
-    const uint16_t e = elemsize(vector);
-    const int32_t lower = lower_bound(vector);
-    const int32_t size = heap_.objsize(vector);
+    // One lookup gives the kind, size and place: nothing after it can
+    // request a block, so the place stays valid.
+    const objects::Heap::View v = heap_.view(vector);
+    const uint16_t e = layout::element_size_of(v.attribute);
+    const int32_t lower = int16_t(m_.read16(v.where.seg, uint16_t(v.where.off + layout::kLowerBound)));
+    const int32_t size = v.size;
     const int32_t upper = lower + layout::element_count(size, e) - 1;
     if (index < lower || index > upper) bounds_fault(index, lower, upper);
     if (layout::element_offset(index, lower, e) + access > size) bounds_fault(index, lower, index - 1);
-    // Looked up last: nothing after this can request a block.
-    return heap_.objaddr(vector).address() + layout::element_offset(index, lower, e);
+    return v.where.address() + layout::element_offset(index, lower, e);
 }
 
 void Vectors::bounds_fault(int32_t index, int32_t lower, int32_t upper) {

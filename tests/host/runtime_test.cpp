@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "linker/emulated_text.h"
 #include "platform/dos/layout.h"
+#include "support/brindle_run.h"
 
 namespace host {
 namespace {
@@ -45,6 +50,37 @@ TEST(Runtime, VectorIsSetOnlyOnceTheCompilerIsFound) {
     EXPECT_NE(before, rt.link_trap().handler());
     EXPECT_EQ(rt.run(), 1);  // no tb.exe here or on PATH
     EXPECT_EQ(rt.machine().vector(0x18), before);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// A script that runs programs in a row: 100 runs of the notebook back to
+// back on one store, each adding a note (new objects) to what the earlier
+// runs stored. Runs that begin within one clock tick seed their PIDs alike;
+// none may give a new object the name of a stored one, so every note of
+// every run is still there at the end.
+TEST(Runs, HundredRunsBackToBackKeepEveryObject) {
+    test_support::Scratch s;
+    for (const char* file : {"notes.b", "7layer.sys"})
+        std::filesystem::copy_file(std::filesystem::path(BRINDLE_SOURCE) / "examples" / file, s.dir() / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    s.set("BRINDLE_NEWLINE", "linux");
+    constexpr int kRuns = 100;
+    for (int run = 1; run <= kRuns; ++run) {
+        const test_support::Outcome o = s.run({"notes.b", "add", "note" + std::to_string(run)});
+        ASSERT_EQ(o.exit_code, 255) << "run " << run << ": " << o.err;
+    }
+    const test_support::Outcome o = s.run({"notes.b", "list"});
+    ASSERT_EQ(o.exit_code, 255) << o.err;
+    for (int run = 1; run <= kRuns; ++run) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%3d. note%d\n", run, run);
+        EXPECT_NE(o.out.find(line), std::string::npos) << line << o.out;
+    }
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ TEST(Settings, UnsetSettingsKeepTheirDefaults) {
     const Settings s = read_settings({"PATH=/bin", "HOME=/root"});
     EXPECT_EQ(s.pc.drive_c, "");
     EXPECT_EQ(s.pc.memory_kib, 640u);
-    EXPECT_TRUE(s.pc.terminal);
+    EXPECT_FALSE(s.pc.terminal.off);
+    EXPECT_EQ(s.pc.display, platform::video::Display::Terminal);
     EXPECT_EQ(s.pc.screenshot, "");
     EXPECT_EQ(s.pc.aux_file, "");
     EXPECT_EQ(s.pc.printer_file, "");
@@ -21,11 +22,12 @@ TEST(Settings, UnsetSettingsKeepTheirDefaults) {
 TEST(Settings, EachSettingReachesTheConfiguration) {
     const Settings s = read_settings({"BRINDLE_DRIVE_C=/srv/c", "BRINDLE_MEMORY_KIB=64",
                                       "BRINDLE_TERMINAL=off", "BRINDLE_SCREENSHOT=shot.png",
+                                      "BRINDLE_DISPLAY=window",
                                       "BRINDLE_AUX=aux.log", "BRINDLE_PRN=/tmp/prn.log",
                                       "BRINDLE_DRIVE=not-a-setting"});
     EXPECT_EQ(s.pc.drive_c, "/srv/c");
     EXPECT_EQ(s.pc.memory_kib, 64u);
-    EXPECT_FALSE(s.pc.terminal);
+    EXPECT_TRUE(s.pc.terminal.off);
     EXPECT_EQ(s.pc.screenshot, "shot.png");
     EXPECT_EQ(s.pc.aux_file, "aux.log");
     EXPECT_EQ(s.pc.printer_file, "/tmp/prn.log");

@@ -51,11 +51,36 @@ TEST(Startup, TheCompilerFoundRunsWithTheArgumentsAsItsTail) {
 }
 
 TEST(Startup, MissingCompilerExits1) {
+    // A copy of brindle in a folder without tb.exe beside it.
     Scratch s;
-    const Outcome o = s.run({}, "", (s.dir() / "nowhere").string());
+    std::filesystem::create_directories(s.dir() / "alone");
+    std::filesystem::copy_file(std::filesystem::path(BRINDLE_BIN) / "brindle", s.dir() / "alone" / "brindle");
+    const Outcome o = s.run_binary(s.dir() / "alone" / "brindle", {}, "", (s.dir() / "nowhere").string());
     EXPECT_EQ(o.out, "brindle run time system loaded" "tb.exe not found\r\n");
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.exit_code, 1);
+}
+
+TEST(Startup, ReturncodeIs0BeforeAnyProgramRegisters) {
+    Scratch s;
+    const auto tb = s.install_compiler("host_returncode");
+    const Outcome o = s.run();
+    EXPECT_EQ(o.out, startup_line(tb) + "\r\nHello from 8086 code. Returncode says 0.\r\n");
+    EXPECT_EQ(o.exit_code, 0);
+}
+
+TEST(Startup, PathWinsOverTheCompilerBesideBrindle) {
+    Scratch s;
+    const auto on_path = s.install_compiler("host_hello", "bin");
+    const Outcome o = s.run({}, "", (s.dir() / "bin").string());
+    EXPECT_EQ(o.out, startup_line(on_path) + "tb running, tail []\r\n");
+}
+
+TEST(Startup, CompilerBesideBrindleComesLast) {
+    Scratch s;
+    const Outcome o = s.run({"--help"}, "", (s.dir() / "nowhere").string());
+    EXPECT_EQ(o.out.rfind(startup_line(std::filesystem::path(BRINDLE_BIN) / "tb.exe"), 0), 0u) << o.out;
+    EXPECT_EQ(o.exit_code, 0);
 }
 
 }  // namespace

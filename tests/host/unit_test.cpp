@@ -32,6 +32,19 @@ TEST(CompilerSearch, CurrentFolderThenPathInOrder) {
     EXPECT_EQ(find_compiler(cwd, ab), cwd / "tb.exe");
 }
 
+TEST(CompilerSearch, ExecutablesFolderComesAfterPath) {
+    const fs::path root = fs::current_path() / "host-scratch" / "CompilerSearchExe";
+    fs::remove_all(root);
+    for (const char* d : {"cwd", "path", "exe"}) fs::create_directories(root / d);
+    std::ofstream(root / "exe" / "tb.exe") << "x";
+    const fs::path cwd = root / "cwd";
+    EXPECT_EQ(find_compiler(cwd, (root / "path").string(), root / "exe"), root / "exe" / "tb.exe");
+    std::ofstream(root / "path" / "tb.exe") << "x";
+    EXPECT_EQ(find_compiler(cwd, (root / "path").string(), root / "exe"), root / "path" / "tb.exe");
+    EXPECT_EQ(find_compiler(cwd, "", root / "nowhere"), std::nullopt);
+    EXPECT_EQ(find_compiler(cwd, "", fs::path()), std::nullopt);
+}
+
 TEST(Arguments, FarPointerArrayToTheWords) {
     platform::Memory mem;
     const std::vector<std::string> words{"/usr/bin/brindle", "x.b", ""};

@@ -21,9 +21,10 @@ TEST(InputEndToEnd, FilesStandardInputAndConversions) {
         "12 2 34 5 0 10 1 \n"
         // in2: the 2 is not met again; nothing to convert reads as 0
         "42 1 0 \n"
-        // in3: single-precision reals; letters skipped before -12, whose
+        // in3: reals read as doubles (16777217 has no single-precision
+        // value); letters skipped before -12, whose
         // terminator is given back; a peek gives its character back too
-        "0.001500 16777216.000000 -12 [x][x]\n"
+        "0.001500 16777217.000000 -12 [x][x]\n"
         // in4: the carriage return stays in the line; y after the quotes;
         // the last byte's position
         "[ab\r][ab c]121 11 \n"

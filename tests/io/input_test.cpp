@@ -36,8 +36,8 @@ TEST_F(InputTest, NumberAtTheEndOfAFileIsNotMetAgain) {
 TEST_F(InputTest, NumberReadersSkipWhatIsOutsideTheirSet) {
     struct Case { const char* text; int16_t integer; double real; };
     for (auto c : {Case{"abc-12x", -12, -12.0}, Case{"+5", 5, 5.0}, Case{"5-3", 5, 5.0},
-                   Case{" 1.5e-3 ", 1, double(0.0015f)}, Case{"x-y", 0, 0.0},
-                   Case{"", 0, 0.0}, Case{"2.0000001", 2, double(2.0000001f)},
+                   Case{" 1.5e-3 ", 1, 0.0015}, Case{"x-y", 0, 0.0},
+                   Case{"", 0, 0.0}, Case{"2.0000001", 2, 2.0000001},
                    Case{"e7", 7, 0.0}, Case{"40000", -25536, 40000.0}}) {
         EXPECT_EQ(input.read_integer(file_with(c.text, "i")), c.integer) << c.text;
         EXPECT_EQ(input.read_real(file_with(c.text, "r")), c.real) << c.text;

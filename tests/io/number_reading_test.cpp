@@ -30,22 +30,25 @@ TEST(ConvertInteger, BeyondThirtyTwoBitsIsTheValueModulo65536) {
     EXPECT_EQ(convert_integer("123456789012345678901234567890"), int16_t(uint16_t(0x0AD2)));
 }
 
-TEST(ConvertReal, SinglePrecision) {
-    EXPECT_EQ(convert_real("1.5e-3"), 0.0015f);
-    EXPECT_EQ(double(*convert_real("2.0000001")), double(2.0000001f));
-    EXPECT_NE(double(*convert_real("2.0000001")), 2.0000001);
-    EXPECT_EQ(convert_real("-.5"), -0.5f);
-    EXPECT_EQ(convert_real("7."), 7.0f);
-    EXPECT_EQ(convert_real("1e"), 1.0f);
-    EXPECT_EQ(convert_real("1e-"), 1.0f);
-    EXPECT_EQ(convert_real("1.2.3"), 1.2f);
-    EXPECT_EQ(convert_real("3-4"), 3.0f);
-    EXPECT_EQ(convert_real("1E2"), 100.0f);
+TEST(ConvertReal, NearestDouble) {
+    EXPECT_EQ(convert_real("1.5e-3"), 0.0015);
+    EXPECT_EQ(convert_real("0.1"), 0.1);
+    EXPECT_EQ(convert_real("2.0000001"), 2.0000001);
+    EXPECT_NE(*convert_real("2.0000001"), double(2.0000001f));
+    EXPECT_EQ(convert_real("-.5"), -0.5);
+    EXPECT_EQ(convert_real("7."), 7.0);
+    EXPECT_EQ(convert_real("1e"), 1.0);
+    EXPECT_EQ(convert_real("1e-"), 1.0);
+    EXPECT_EQ(convert_real("1.2.3"), 1.2);
+    EXPECT_EQ(convert_real("3-4"), 3.0);
+    EXPECT_EQ(convert_real("1E2"), 100.0);
     EXPECT_EQ(convert_real("-"), std::nullopt);
     EXPECT_EQ(convert_real("."), std::nullopt);
     EXPECT_EQ(convert_real("e5"), std::nullopt);
     EXPECT_EQ(convert_real("-.e"), std::nullopt);
-    EXPECT_TRUE(std::isinf(*convert_real("1e50")));
+    EXPECT_EQ(convert_real("1e50"), 1e50);  // beyond single precision, within double
+    EXPECT_TRUE(std::isinf(*convert_real("1e400")));
+    EXPECT_TRUE(std::isinf(*convert_real("-1e400")) && *convert_real("-1e400") < 0);
 }
 
 // Tokens made of the readers' own characters are read exactly as the C
@@ -62,7 +65,7 @@ TEST(ConvertReal, AgreesWithTheCLibraryOnTokensOfItsCharacters) {
             token += rng() % 3 ? char('0' + rng() % 10) : alphabet[pick(rng)];
         }
         char* end = nullptr;
-        const float expected = std::strtof(token.c_str(), &end);
+        const double expected = std::strtod(token.c_str(), &end);
         const size_t used = size_t(end - token.c_str());
         ASSERT_EQ(real_prefix_length(token), used) << token;
         if (used) {

@@ -89,7 +89,7 @@ TEST_F(ProceduresTest, NumberReadersWriteTheirResultsOverTheHandle) {
     double r;
     const auto bytes = block(2, 8);
     std::memcpy(&r, bytes.data(), 8);
-    EXPECT_EQ(r, double(0.0015f));
+    EXPECT_EQ(r, 0.0015);
     EXPECT_EQ(call("_read_byte", Operands().word(h)), "");
     EXPECT_EQ(word_at(2), ' ');
     EXPECT_EQ(call("_eoi", Operands().word(h)), "");

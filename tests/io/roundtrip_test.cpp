@@ -1,6 +1,7 @@
-// The first persistence round trip: one run of brindle makes the objects
-// and writes the outer vector's PID to a file; a second run reads the PID
-// back and finds every value again in the store.
+// A persistence round trip in 8086 code (tests/programs/io_roundtrip.asm):
+// one run of brindle makes the objects and writes the outer vector's PID to
+// a file; a second run reads the PID back and finds every value again in
+// the store.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,8 +13,7 @@ namespace {
 
 TEST(RoundTrip, SecondRunReadsTheObjectsOfTheFirstBack) {
     IoScratch s;
-    const auto tb = s.dir() / "tb.exe";
-    std::filesystem::copy_file(std::filesystem::path(BRINDLE_EXAMPLES) / "roundtrip" / "tb.exe", tb);
+    const auto tb = s.install_compiler("io_roundtrip");
     const std::string values = "persistent objects live on \r\r\n3.250000 -0.500000 333333.333333 \r\r\n";
 
     const Outcome first = s.run({"write"});
@@ -33,8 +33,7 @@ TEST(RoundTrip, SecondRunReadsTheObjectsOfTheFirstBack) {
 
 TEST(RoundTrip, ReadBeforeWriteSaysSo) {
     IoScratch s;
-    const auto tb = s.dir() / "tb.exe";
-    std::filesystem::copy_file(std::filesystem::path(BRINDLE_EXAMPLES) / "roundtrip" / "tb.exe", tb);
+    const auto tb = s.install_compiler("io_roundtrip");
     const Outcome o = s.run({"read"});
     EXPECT_EQ(o.out, startup_line(tb) + "no roundtrip.pid: run brindle write first\r\r\n");
 }

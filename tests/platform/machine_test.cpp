@@ -101,6 +101,27 @@ TEST_F(MachineTest, StopRequestEndsOneRunLevel) {
     EXPECT_EQ(m.cpu().sp(), 0xFFFE);
 }
 
+TEST_F(MachineTest, CallInterruptRunsTheVectorsHandlerToItsIret) {
+    // The handler (PUSHF, POP BX, MOV AX,1234h, IRET) sees IF cleared, as
+    // after an INT; the caller gets its flags and stack back.
+    for (uint16_t i = 0; const uint8_t b : {0x9C, 0x5B, 0xB8, 0x34, 0x12, 0xCF})
+        m.memory().write8(0x3000, uint16_t(0x20 + i++), b);
+    m.set_vector(0x61, {0x20, 0x3000});
+    uint16_t flags_after = 0, sp_after = 0;
+    const uint16_t outer = m.host_calls().add("outer", [&] {
+        m.cpu().set_flag(cpu::IF, true);
+        m.call_interrupt(0x61);
+        flags_after = m.cpu().flags();
+        sp_after = m.cpu().sp();
+    });
+    code(0, {0xFE, 0x38, uint8_t(outer), uint8_t(outer >> 8), 0xF4});
+    EXPECT_EQ(m.run(100), cpu::StopReason::Halted);
+    EXPECT_EQ(m.cpu().ax(), 0x1234);
+    EXPECT_EQ(m.cpu().bx() & cpu::IF, 0);
+    EXPECT_NE(flags_after & cpu::IF, 0);
+    EXPECT_EQ(sp_after, 0xFFFE);
+}
+
 TEST_F(MachineTest, ExceptionFromHostRoutinePassesOutOfRun) {
     uint16_t n = m.host_calls().add("throws", [] { throw std::runtime_error("ended"); });
     code(0, {0xFE, 0x38, uint8_t(n), uint8_t(n >> 8), 0xF4});

@@ -82,11 +82,7 @@ round:  line 11                     ; join
         jz done
         jmp round
 
-done:   line 300
-        push ax
-        trap '_abort'
-        mov ax, 4C00h
-        int 21h
+done:   VAL_PASSED
 
         VAL_END
 rounds          dw 0

@@ -212,22 +212,7 @@ VEC2    equ 9
 
         ; ---- 8-byte elements ------------------------------------------
         line 80                     ; 1..3, every element 2.5
-        mov ax, 1
-        push ax
-        mov ax, 3
-        push ax
-        push word [r_two_half + 6]
-        push word [r_two_half + 4]
-        push word [r_two_half + 2]
-        push word [r_two_half]
-        mov ax, 16
-        push ax
-        mov ax, 1
-        push ax
-        lead
-        trap '_iliffereal'
-        add sp, 18
-        keep REALS
+        iliffereal REALS, 1, 3, r_two_half
         expect_upb REALS, 3
         push_pid REALS
         mov ax, 3
@@ -236,24 +221,9 @@ VEC2    equ 9
         trap '_subvr'
         add sp, 12
         expect_top r_two_half, 8
-        line 81                     ; element 2 := 0.1, kept in single precision
-        push_pid REALS
-        mov ax, 2
-        push ax
-        push word [r_tenth + 6]
-        push word [r_tenth + 4]
-        push word [r_tenth + 2]
-        push word [r_tenth]
-        lead
-        trap '_subvassr'
-        add sp, 28
-        push_pid REALS
-        mov ax, 2
-        push ax
-        lead
-        trap '_subvr'
-        add sp, 12
-        expect_top r_tenth_single, 8
+        line 81                     ; element 2 := 0.1, kept whole
+        real_round_trip REALS, 2, r_tenth
+        expect_top r_tenth, 8
         line 82                     ; _makevec 8: 2.5, 0.1 (stored in full)
         mov ax, -3
         push ax
@@ -350,11 +320,7 @@ VEC2    equ 9
         expect_top_slot JOINED
 
         ; ---- the end --------------------------------------------------
-        line 300
-        lead
-        trap '_abort'
-        mov ax, 4C00h
-        int 21h
+        VAL_PASSED
 
         VAL_END
 s_hello         dw 5
@@ -374,4 +340,3 @@ s_ab            dw 2
                 db 'ab'
 r_two_half      dq 2.5
 r_tenth         dq 0.1
-r_tenth_single  dd 0A0000000h, 3FB99999h

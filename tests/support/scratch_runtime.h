@@ -19,14 +19,16 @@ namespace test_support {
 struct ScratchRuntime {
     // `fresh` empties the folder first; otherwise the store left there is
     // used again. The stack block has `stack_paragraphs` and SS:SP starts
-    // at its segment and `sp`.
+    // at its segment and `sp`. The PC carries `adapter`.
     ScratchRuntime(const std::filesystem::path& folder, const std::string& program_name,
-                   uint16_t stack_paragraphs, uint16_t sp, bool fresh = true) {
+                   uint16_t stack_paragraphs, uint16_t sp, bool fresh = true,
+                   platform::video::Adapter adapter = platform::video::kBuiltAdapter) {
         if (fresh) std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         write_store_config(folder);
         host::Settings settings;
         settings.pc.drive_c = folder.string();
+        settings.pc.adapter = adapter;
         host::Invocation inv;
         inv.arguments = {program_name};
         inv.current_folder = folder;

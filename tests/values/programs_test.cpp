@@ -31,6 +31,10 @@ TEST(ValuePrograms, EveryCheckPasses) {
         // collections run inside the procedures while the operands live
         // only on the stack.
         {"val_pressure", "LLSTRING "},
+        // tables: growth, removal, nil, _inittab, shared buckets, the hash
+        {"val_tables", "end of s lookup "},
+        // structures: the descriptor copy, _isop, _validstruct, _comppntr
+        {"val_structs", "WHERESTRUCT "},
     };
     for (const Case& c : cases) {
         Scratch s;
@@ -71,6 +75,63 @@ TEST(ValuePrograms, FaultsEndTheProgramAtTheirLine) {
         EXPECT_EQ(o.err.substr(0, head.size()), head) << c.letter;
         EXPECT_EQ(o.exit_code, c.line) << c.letter;
     }
+}
+
+TEST(ValuePrograms, RealsOnTheOperandStack) {
+    Scratch s;
+    const auto tb = prepare(s, "val_reals");
+    // _readr reads 0.1 from standard input, which must compare equal to
+    // the program's own 0.1.
+    const Outcome o = s.run({}, "0.1\n");
+    EXPECT_EQ(o.out, startup_line(tb) + "inf -inf nan 0.100000 ");
+    EXPECT_EQ(o.err, std::string(kReportHead) + "abort called\r\nline 300\r\n(null) 0\r\n");
+    EXPECT_EQ(o.exit_code, 300 % 256);
+}
+
+TEST(ValuePrograms, RealAndStructureFaults) {
+    struct Case {
+        const char* program;
+        const char* letter;
+        const char* detail;   // standard output after the start-up line
+        const char* report;   // standard error up to the line
+        int line;
+    } cases[] = {
+        {"val_reals", "a", "", "\r\nBrindle Run time library error:\r\n\t Real divide by zero", 40},
+        {"val_reals", "b", "", "\r\nBrindle Run time library error:\r\n\t Real divide by zero", 41},
+        {"val_structs", "a", "", "\r\nBrindle Run time library error:\r\n\t structure class violation", 40},
+        {"val_structs", "b", "size = 0 ",
+         "\r\nPersistent store layer3 error\r\n\t  illegal object size \r\n"
+         "\r\nBrindle Run time library error:\r\n\t called from layer 3", 41},
+        {"val_structs", "c", "size = 65520 ",
+         "\r\nPersistent store layer3 error\r\n\t  illegal object size \r\n"
+         "\r\nBrindle Run time library error:\r\n\t called from layer 3", 42},
+    };
+    for (const Case& c : cases) {
+        Scratch s;
+        const auto tb = prepare(s, c.program);
+        const Outcome o = s.run({c.letter});
+        EXPECT_EQ(o.out, startup_line(tb) + c.detail) << c.program << c.letter;
+        const std::string head = std::string(c.report) + "\r\nline " + std::to_string(c.line) + "\r\n";
+        EXPECT_EQ(o.err.substr(0, head.size()), head) << c.program << c.letter;
+        EXPECT_EQ(o.exit_code, c.line) << c.program << c.letter;
+    }
+    // The class violation's report names the procedure that found it.
+    Scratch s;
+    prepare(s, "val_structs");
+    EXPECT_NE(s.run({"a"}).err.find("line 40\r\nVALIDSTRUCT "), std::string::npos);
+}
+
+// A table of 10 000 keys made by one run, found key by key by the next.
+TEST(ValuePrograms, ATableOf10000KeysOutlivesItsRun) {
+    Scratch s;
+    const auto tb = prepare(s, "val_table_store");
+    const Outcome made = s.run({"w"});
+    EXPECT_EQ(made.out, startup_line(tb) + "made\r\n") << made.err;
+    EXPECT_EQ(made.exit_code, 255);
+    const Outcome answered = s.run({"r"});
+    EXPECT_EQ(answered.out, startup_line(tb) + "found\r\n") << answered.err;
+    EXPECT_EQ(answered.err, "");
+    EXPECT_EQ(answered.exit_code, 255);
 }
 
 }  // namespace

@@ -234,19 +234,19 @@ TEST_F(VectorProceduresTest, WideAccessToANarrowVectorStaysInsideTheObject) {
               "array bounds fault|\r\n1 > 0\r\n");
 }
 
-TEST_F(VectorProceduresTest, SubvassrKeepsSinglePrecision) {
+TEST_F(VectorProceduresTest, SubvassrKeepsTheWholeDouble) {
     call("_iliffereal", Operands().word(1).word(4).real(0.25).word(16).word(1));
     const store::Pid v = registered();
-    ASSERT_EQ(call("_subvassr", Operands().pid(v).word(2).real(0.1)), "");
-    ASSERT_EQ(call("_subvr", Operands().pid(v).word(2)), "");
-    double got;
-    const auto b = block(12, 8);
-    std::memcpy(&got, b.data(), 8);
-    EXPECT_EQ(got, double(0.1f));
-    EXPECT_NE(got, 0.1);
-    EXPECT_NEAR(got, 0.100000001490116, 1e-15);
-    // The full 8-byte fill of the constructor is kept as it was.
+    for (const double value : {0.1, -1.0 / 3.0, 1e300, 4.9e-324}) {
+        ASSERT_EQ(call("_subvassr", Operands().pid(v).word(2).real(value)), "");
+        ASSERT_EQ(call("_subvr", Operands().pid(v).word(2)), "");
+        double got;
+        std::memcpy(&got, block(12, 8).data(), 8);
+        EXPECT_EQ(got, value);
+    }
+    // The other elements are untouched.
     ASSERT_EQ(call("_subvr", Operands().pid(v).word(1)), "");
+    double got;
     std::memcpy(&got, block(12, 8).data(), 8);
     EXPECT_EQ(got, 0.25);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/settings.h"
+#include "platform/host_signals.h"
 #include "platform/pc.h"
 
 extern char** environ;
@@ -42,7 +43,13 @@ int main(int argc, char** argv) {
     try {
         std::vector<std::string> environment;
         for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-        platform::Pc pc(host::read_settings(environment).pc);
+        // brindle-pc runs DOS programs as DOS would: their output keeps its
+        // bytes unless BRINDLE_NEWLINE asks for the host's line ends.
+        host::Settings settings = host::read_settings(environment);
+        if (host::environment_value(environment, "BRINDLE_NEWLINE").empty())
+            settings.pc.newline = platform::PcConfig::Newline::Dos;
+        platform::Pc pc(settings.pc);
+        platform::host_signals::install();
         platform::dos::Dos& dos = pc.dos();
         dos.set_diagnostics([](const std::string& message) { report(message); });
         dos.create_host_process(environment, "BRINDLE-PC");
@@ -53,12 +60,16 @@ int main(int argc, char** argv) {
         }
         platform::dos::Result<uint16_t> r = dos.exec(argv[1], tail, environment);
         dos.console_output().flush();
+        dos.finish_output();
         std::string snapshot_error;
         if (!pc.bios().finish(&snapshot_error)) report("screenshot: " + snapshot_error);
         if (!r.ok()) {
             report(std::string(argv[1]) + ": " + error_text(r.error));
             return kFailure;
         }
+        // A program ended by a stop signal (as Ctrl-Break ends it) exits as
+        // a process ended by that signal would.
+        if (const int sig = platform::host_signals::requested()) return 128 + sig;
         return r.value & 0xFF;
     } catch (const platform::UnknownHostCall& e) {
         report(std::string(e.what()) + " (nothing is registered for it)");

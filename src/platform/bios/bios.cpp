@@ -3,11 +3,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/bios/clock.h"
+#include "platform/host_signals.h"
 #include "platform/video/font.h"
 #include "platform/video/png.h"
 #include "platform/video/render.h"
@@ -15,7 +17,13 @@
 namespace platform::bios {
 namespace {
 
+// Pictures are drawn at most every 15 ms, and after one that took t not
+// again before 19t has passed: however slow the front end or its
+// terminal, drawing takes about a twentieth of the run at most (a sixel
+// terminal gets fewer pictures a second, a fast window all of them).
+// Before a key wait the screen is always drawn.
 constexpr auto kShowInterval = std::chrono::milliseconds(15);
+constexpr int kRunPerShow = 19;
 
 uint8_t bcd(int v) { return uint8_t(((v / 10) << 4) | (v % 10)); }
 
@@ -26,20 +34,41 @@ void set_return_flag(cpu::Cpu& cpu, uint16_t flag, bool on) {
     cpu.memory().write16(cpu.ss(), at, on ? uint16_t(f | flag) : uint16_t(f & ~flag));
 }
 
+// The window when the settings ask for one and there is a display to open
+// it on; otherwise the terminal shows the screen, and one line says why.
+std::unique_ptr<video::Window> open_window(const BiosSettings& s) {
+    if (s.display != video::Display::Window) return nullptr;
+    std::string error;
+    std::unique_ptr<video::Window> window = video::Window::open(error);
+    if (!window && s.err_fd >= 0) {
+        const std::string line = "brindle: no window (" + error + "), the screen is shown in the terminal\n";
+        (void)!::write(s.err_fd, line.data(), line.size());
+    }
+    return window;
+}
+
 }  // namespace
 
+// With a window the keyboard is the window's and console text goes out as
+// a plain stream, as without a terminal.
 Bios::Bios(Machine& machine, BiosSettings settings)
     : machine_(machine),
       settings_(std::move(settings)),
+      window_(open_window(settings_)),
       video_(machine.memory(), settings_.adapter, settings_.adapter == video::Adapter::Vga ? &vga_ : nullptr,
              &hercules_),
       console_ops_(video_),
       mouse_(settings_.mouse),
-      keyboard_(settings_.in_fd, settings_.terminal && settings_.in_fd >= 0 && isatty(settings_.in_fd)),
+      keyboard_(window_ ? -1 : settings_.in_fd,
+                !window_ && settings_.terminal && settings_.in_fd >= 0 && isatty(settings_.in_fd)),
       timer_(machine, [this] { update_ticks(); }),
-      front_end_(settings_.terminal, settings_.out_fd, settings_.err_fd, settings_.in_fd) {
+      front_end_(!window_ && settings_.terminal, settings_.out_fd, settings_.err_fd, settings_.in_fd,
+                 settings_.terminal_graphics, settings_.host_line_ends) {
     keyboard_.set_mouse(&mouse_);
     keyboard_.before_wait = [this] { poll(true); };
+    if (window_) keyboard_.other_source = [this](int wait_ms) { take_window_input(wait_ms); };
+    // Keys typed while the front end asked the terminal something.
+    front_end_.other_input = [this](const uint8_t* bytes, size_t n) { keyboard_.feed(bytes, n); };
     // Mouse reports are asked of the terminal only when it is also the input.
     mouse_.on_reset = [this] {
         if (keyboard_.terminal()) front_end_.mouse_reports(true);
@@ -57,10 +86,15 @@ Bios::~Bios() {
 
 void Bios::install() {
     Memory& m = machine_.memory();
-    if (settings_.adapter == video::Adapter::Vga)
+    if (settings_.adapter == video::Adapter::Vga) {
         vga_.attach(m, machine_.ports());
-    else
+    } else {
         hercules_.attach(machine_.ports());
+        // Images on screen lie in EGA/VGA bit planes; this PC keeps four
+        // behind the A000h window with their plane registers, shown by no
+        // display.
+        vga_.attach_planes(m, machine_.ports());
+    }
 
     DataArea& d = data();
     d.set_word(bda::kEquipment, uint16_t((settings_.adapter == video::Adapter::Vga ? kEquipVideoColor80 : kEquipVideoMono) |
@@ -124,6 +158,7 @@ void Bios::install() {
         // The terminal's mouse reports arrive with the keyboard input: take
         // what is there without waiting, so a program polling the mouse sees them.
         if (keyboard_.terminal()) keyboard_.key_ready();
+        poll();  // the window's mouse moves, and the screen shows the cursor where it is
         mouse_.interrupt(cpu);
     });
 
@@ -198,7 +233,7 @@ void Bios::video_interrupt() {
     cpu::Cpu& cpu = machine_.cpu();
     if (cpu.ah() == 0x0E) {  // teletype: the console's own path
         const uint8_t ch = cpu.al();
-        console_write(1, &ch, 1, cpu.get(cpu::BL));
+        console_write(1, &ch, 1, cpu.get(cpu::BL), false);
         return;
     }
     const bool changes_screen = video_.interrupt(cpu);
@@ -210,21 +245,99 @@ void Bios::video_interrupt() {
     poll();
 }
 
-void Bios::console_write(int handle, const uint8_t* bytes, size_t n) { console_write(handle, bytes, n, 0x07); }
+bool Bios::console_write(int handle, const uint8_t* bytes, size_t n, bool raw) {
+    return console_write(handle, bytes, n, 0x07, raw);
+}
 
-void Bios::console_write(int handle, const uint8_t* bytes, size_t n, uint8_t color) {
+bool Bios::console_write(int handle, const uint8_t* bytes, size_t n, uint8_t color, bool raw) {
     // What changed since the console last wrote (a cursor moved or cells
     // written by C++ callers of the video services) is screen use, and must
     // be seen before this text goes out as plain bytes.
     poll();
     for (size_t i = 0; i < n; ++i) video_.teletype(bytes[i], color);
-    front_end_.plain(handle, bytes, n);
+    const bool taken = front_end_.plain(handle, bytes, n, raw);
     if (front_end_.terminal()) remember_screen();
     poll();
+    return taken;
+}
+
+video::ScreenView Bios::screen_view() {
+    video::ScreenView v = video_.view();
+    if (!mouse_.visible()) return v;
+    v.mouse.shown = true;
+    if (!v.graphics) {  // text: 8 x 8 driver units a cell
+        v.mouse.x = mouse_.x() / 8, v.mouse.y = mouse_.y() / 8;
+    } else {
+        v.mouse.x = mouse_.x() * v.picture.width / std::max(1, mouse_.screen_width());
+        v.mouse.y = mouse_.y() * v.picture.height / std::max(1, mouse_.screen_height());
+    }
+    return v;
+}
+
+void Bios::take_window_input(int wait_ms) {
+    if (!window_) return;
+    bool closed = false, interrupt = false, pointer = false;
+    for (const video::WindowInput& in : window_->take_input(wait_ms)) {
+        switch (in.kind) {
+            case video::WindowInput::Kind::Key: {
+                const uint8_t scan = in.scan ? in.scan : scan_code_for(in.character);
+                keyboard_.push_key(in.alt ? uint16_t(scan << 8) : uint16_t(scan << 8 | in.character));
+                break;
+            }
+            case video::WindowInput::Kind::Pointer:
+                mouse_.move_within(in.x, in.y, in.width, in.height);
+                mouse_.set_buttons(in.buttons);
+                pointer = true;
+                break;
+            case video::WindowInput::Kind::Interrupt: interrupt = true; break;
+            case video::WindowInput::Kind::Closed: closed = true; break;
+        }
+    }
+    if (closed) {
+        window_.reset();
+        keyboard_.end_of_input();
+    } else if (pointer && mouse_.visible()) {
+        window_->show(screen_view());  // the cursor follows the mouse while the program waits
+    }
+    if (closed || interrupt) request_interrupt();
+}
+
+void Bios::request_interrupt() {
+    if (interrupting_ || !on_interrupt) return;
+    interrupting_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{interrupting_};
+    on_interrupt();
+}
+
+bool Bios::show_due(bool force) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now < next_show_) return false;
+    show_started_ = now;
+    return true;
+}
+
+void Bios::shown() {
+    const auto end = std::chrono::steady_clock::now();
+    next_show_ = std::max(show_started_ + kShowInterval, end + kRunPerShow * (end - show_started_));
 }
 
 void Bios::poll(bool force) {
+    // A stop signal noted since the last refresh point is handed on here,
+    // at an instruction boundary or in a wait.
+    if (host_signals::requested()) request_interrupt();
     update_ticks(false);
+    if (window_) {
+        if (window_->input_waiting()) take_window_input(0);
+        if (!window_) return;  // closed just now
+        if (video_.mode().number != last_mode_) after_mode_change();
+        if (!show_due(force)) return;
+        window_->show(screen_view());
+        shown();
+        return;
+    }
     if (!front_end_.terminal()) {  // the plain stream shows no screen
         if (video_.mode().number != last_mode_) after_mode_change();
         return;
@@ -239,10 +352,12 @@ void Bios::poll(bool force) {
     } else if (video_.mode().number != last_mode_) {
         after_mode_change();
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (!force && now - last_show_ < kShowInterval) return;
-    last_show_ = now;
-    front_end_.show(video_.view(false));  // graphics are announced, not drawn, on the terminal
+    if (front_end_.resized()) force = true;
+    if (!show_due(force)) return;
+    front_end_.show(screen_view());
+    shown();
+    const video::CellBox& box = front_end_.shown_box();
+    mouse_.set_terminal_area(box.left, box.top, box.columns, box.rows);
 }
 
 bool Bios::finish(std::string* error) {
@@ -254,6 +369,7 @@ bool Bios::finish(std::string* error) {
         ok = video::write_png(settings_.screenshot, v.graphics ? v.picture : video::render_text(v.text), error);
     }
     front_end_.finish();
+    window_.reset();
     return ok;
 }
 

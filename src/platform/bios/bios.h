@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +22,11 @@
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/video/adapter.h"
+#include "platform/video/display_settings.h"
 #include "platform/video/front_end.h"
 #include "platform/video/hercules.h"
 #include "platform/video/vga.h"
+#include "platform/video/window.h"
 
 namespace platform::bios {
 
@@ -45,9 +48,14 @@ struct BiosSettings {
     video::Adapter adapter = video::kBuiltAdapter;
     uint16_t memory_kb = 640;
     bool terminal = false;      // the terminal front end (else the plain stream)
+    video::TerminalGraphics terminal_graphics = video::TerminalGraphics::Ask;
+    video::Display display = video::Display::Terminal;  // or a window of its own
     std::string screenshot;     // PNG written at the end ("" for none)
     bool mouse = true;
     int in_fd = 0, out_fd = 1, err_fd = 2;  // the host's standard streams (-1 for none)
+    // Console text to a host file or pipe ends its lines with LF alone
+    // (else with the DOS's CR LF, byte for byte).
+    bool host_line_ends = false;
 };
 
 class Bios {
@@ -70,7 +78,16 @@ public:
     video::Vga& vga() { return vga_; }
     video::Hercules& hercules() { return hercules_; }
     video::FrontEnd& front_end() { return front_end_; }
+    // The window, while it is open (BRINDLE_DISPLAY=window and a display).
+    video::Window* window() { return window_.get(); }
     DataArea& data() { return video_.data(); }
+
+    // A person asked to stop the run: closed the window, or typed Ctrl-C or
+    // Ctrl-Break in it. Called at a refresh point or in a keyboard wait, as
+    // an interrupt from the keyboard arrives; it may end the current process
+    // by throwing (a DOS terminate). Once the window is closed, keyboard
+    // input has ended, so nothing waits for a key that cannot come.
+    std::function<void()> on_interrupt;
 
     // What DOS reads for console input and writes for console output.
     ConsoleInput& console_input() { return keyboard_; }
@@ -90,14 +107,20 @@ public:
     uint32_t update_ticks(bool fresh = true);
 
     // Teletype output as INT 10h/0Eh and the console do it: into the screen,
-    // and out as plain bytes while the screen is not shown.
-    void console_write(int handle, const uint8_t* bytes, size_t n);
+    // and out as plain bytes while the screen is not shown (raw: with the
+    // line ends as they are). False when the host refused the bytes.
+    bool console_write(int handle, const uint8_t* bytes, size_t n, bool raw = false);
+    // Why the host first refused console text for standard output; "" while
+    // it has taken all of it.
+    const std::string& output_error() const { return front_end_.output_error(); }
 
 private:
     class Console : public ConsoleOutput {
     public:
         explicit Console(Bios& bios) : bios_(bios) {}
-        void write(int handle, const uint8_t* bytes, size_t n) override { bios_.console_write(handle, bytes, n); }
+        bool write(int handle, const uint8_t* bytes, size_t n, bool raw) override {
+            return bios_.console_write(handle, bytes, n, raw);
+        }
         void flush() override { bios_.poll(true); }
 
     private:
@@ -105,17 +128,27 @@ private:
     };
 
     void screen_used();
+    // The screen with the mouse cursor where the program shows it.
+    video::ScreenView screen_view();
+    // Keys, mouse and closing from the window, waiting at most wait_ms.
+    void take_window_input(int wait_ms);
+    void request_interrupt();
+    // Whether the screen is to be drawn now (forced, or its time has come;
+    // notes when drawing began), and that it was (sets the next time).
+    bool show_due(bool force);
+    void shown();
     void after_mode_change();
     uint16_t cursor_word();
     // The text page, cursor and page as the console last left them.
     void remember_screen();
     // True when the screen differs from what the console last left.
     bool changed_behind_the_console();
-    void console_write(int handle, const uint8_t* bytes, size_t n, uint8_t color);
+    bool console_write(int handle, const uint8_t* bytes, size_t n, uint8_t color, bool raw);
     void video_interrupt();
 
     Machine& machine_;
     BiosSettings settings_;
+    std::unique_ptr<video::Window> window_;  // before the keyboard and front end, which depend on it
     video::Vga vga_;
     video::Hercules hercules_;
     VideoServices video_;
@@ -131,10 +164,11 @@ private:
     std::vector<uint8_t> scratch_;
     uint8_t last_mode_ = 0xFF;
     int32_t tick_offset_ = 0;      // set by INT 1Ah function 1
-    std::chrono::steady_clock::time_point last_show_{};
+    std::chrono::steady_clock::time_point next_show_{}, show_started_{};  // see show_due
     std::chrono::steady_clock::time_point last_clock_read_{};
     bool clock_read_once_ = false;
     bool finished_ = false;
+    bool interrupting_ = false;  // on_interrupt is running
 };
 
 }  // namespace platform::bios

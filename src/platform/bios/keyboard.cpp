@@ -136,13 +136,24 @@ void Keyboard::parse() {
 }
 
 void Keyboard::take_host_input(bool wait) {
-    if (fd_ < 0) return;  // only fed input: nothing more to wait for
+    if (fd_ < 0) {
+        // Only fed input, and keys from another source if there is one.
+        constexpr int kOtherSourceWaitMs = 50;
+        if (!other_source) return;
+        do {
+            other_source(wait ? kOtherSourceWaitMs : 0);
+        } while (wait && keys_.empty() && !ended_);
+        return;
+    }
     while (!ended_) {
         pollfd p{fd_, POLLIN, 0};
         // A partial escape sequence waits briefly for its rest, then counts as Escape.
         const int timeout = waiting_for_more() ? 50 : (wait ? -1 : 0);
         const int r = ::poll(&p, 1, timeout);
-        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && errno == EINTR) {
+            if (wait && before_wait) before_wait();
+            continue;
+        }
         if (r <= 0) {
             if (waiting_for_more()) {
                 raw_.pop_front();
@@ -164,6 +175,7 @@ void Keyboard::take_host_input(bool wait) {
         }
         feed(buf, size_t(n));
         if (!keys_.empty() || !wait) return;
+        if (before_wait) before_wait();  // a mouse report: the cursor moved
     }
 }
 

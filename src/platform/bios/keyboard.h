@@ -23,13 +23,20 @@ public:
     explicit Keyboard(int fd = 0, bool terminal = false) : fd_(fd), terminal_(terminal) {}
 
     void set_mouse(Mouse* mouse) { mouse_ = mouse; }
-    // Runs before the keyboard waits for input (the screen is brought up to date).
+    // Runs before the keyboard waits for input (the screen is brought up to
+    // date), and again when the wait is interrupted by a signal (a resized
+    // terminal) or brings input that is no key (a mouse report).
     std::function<void()> before_wait;
+    // Another source of keys (the window), used when there is no host input:
+    // it delivers keys with push_key, waiting at most `wait_ms` for them.
+    std::function<void(int wait_ms)> other_source;
 
     // Bytes as the host would deliver them (tests, and the host reader).
     void feed(const uint8_t* bytes, size_t n);
     // No more input will come.
     void end_of_input() { ended_ = true; }
+    // A key word into the queue, as typed.
+    void push_key(uint16_t key) { keys_.push_back(key); }
 
     // Key words; 0 once input has ended and nothing is left.
     bool key_ready();

@@ -26,18 +26,27 @@ void Mouse::set_buttons(uint16_t b) {
 
 void Mouse::terminal_report(int code, int column, int row, bool press) {
     // Cell to driver coordinates: text cells are 8 by 8 units, graphics
-    // screens spread the terminal grid over their pixels.
-    move_to((column - 1) * screen_w_ / columns_, (row - 1) * screen_h_ / rows_);
+    // screens spread the cells that show them over their pixels.
+    move_to((column - 1 - left_) * screen_w_ / columns_, (row - 1 - top_) * screen_h_ / rows_);
     if (code & 64) return;  // wheel
-    if (code & 32) return;  // motion with a button held
+    if (code & 32) return;  // motion: the position is all it brings
     static constexpr uint16_t kBit[3] = {kMouseLeft, kMouseMiddle, kMouseRight};
     const int b = code & 3;
     if (b == 3) return;
     set_buttons(press ? uint16_t(buttons_ | kBit[b]) : uint16_t(buttons_ & ~kBit[b]));
 }
 
+void Mouse::move_within(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    move_to(x * screen_w_ / width, y * screen_h_ / height);
+}
+
+void Mouse::set_terminal_area(int left, int top, int columns, int rows) {
+    left_ = left, top_ = top, columns_ = std::max(1, columns), rows_ = std::max(1, rows);
+}
+
 void Mouse::set_screen(int width, int height, int columns, int rows) {
-    screen_w_ = width, screen_h_ = height, columns_ = columns, rows_ = rows;
+    screen_w_ = width, screen_h_ = height, columns_ = columns, rows_ = rows, left_ = top_ = 0;
     min_x_ = 0, max_x_ = width - 1, min_y_ = 0, max_y_ = height - 1;
     clamp();
 }

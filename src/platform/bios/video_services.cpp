@@ -487,6 +487,7 @@ video::TextScreen VideoServices::text_screen() const {
     const uint8_t start = uint8_t(shape >> 8), end = uint8_t(shape);
     s.cursor_visible = !(start & 0x20) && (start & 0x1F) <= (end & 0x1F) && s.cursor_row < s.rows &&
                        s.cursor_column < s.columns;
+    s.cursor_start = start, s.cursor_end = end;
     if (vga_) {
         s.blink = vga_->attribute(video::attr::kModeControl) & kAttrBlinkEnable;
         for (uint8_t i = 0; i < 16; ++i) s.colors[i] = video::vga_color(*vga_, i);

@@ -15,8 +15,8 @@ constexpr uint8_t kDelete = 0x7F;
 constexpr uint8_t kCtrlZ = 0x1A;
 }  // namespace
 
-void Dos::console_write(int stream, const uint8_t* bytes, size_t n) {
-    output_->write(stream, bytes, n);
+bool Dos::console_write(int stream, const uint8_t* bytes, size_t n, bool raw) {
+    return output_->write(stream, bytes, n, raw);
 }
 
 long Dos::console_read(uint8_t* out, size_t n) {

@@ -31,7 +31,8 @@ Dos::Dos(Machine& machine, const DosConfig& config)
       default_input_(std::make_unique<HostConsoleInput>()),
       default_output_(std::make_unique<HostConsoleOutput>()),
       input_(default_input_.get()),
-      output_(default_output_.get()) {
+      output_(default_output_.get()),
+      host_line_ends_(config.host_line_ends) {
     set_diagnostics(nullptr);
     aux_fd_ = open_device_file(config.aux_file, "AUX");
     try {

@@ -32,6 +32,7 @@
 #include "platform/dos/dos_time.h"
 #include "platform/dos/find.h"
 #include "platform/dos/layout.h"
+#include "platform/line_ends.h"
 #include "platform/machine.h"
 
 namespace platform::dos {
@@ -61,6 +62,7 @@ constexpr uint16_t kDevice = 0x0080;         // a character device, not a file
 constexpr uint16_t kConsoleInput = 0x0001;
 constexpr uint16_t kConsoleOutput = 0x0002;
 constexpr uint16_t kEndOfFile = 0x0040;      // for a device: not at end of input
+constexpr uint16_t kRaw = 0x0020;            // for a device: raw (binary) mode
 constexpr uint16_t kDriveMask = 0x003F;      // for a file: drive number, 2 for C:
 }  // namespace device_info
 
@@ -71,6 +73,10 @@ struct DosConfig {
     // the text goes nowhere.
     std::string aux_file{};
     std::string printer_file{};
+    // Text written to the host's standard output or error while they are
+    // regular files ends its lines with LF alone (LineEnds); else the bytes
+    // go as they are. (While they are devices the console does the same.)
+    bool host_line_ends = false;
 };
 
 class Dos {
@@ -175,6 +181,20 @@ public:
     uint16_t commit(uint16_t handle);
     // Function 44h/00h: the device information word.
     Result<uint16_t> device_info(uint16_t handle);
+    // Function 44h/01h: for a device, raw (binary) mode on or off as bit 5
+    // of `info` says; a device in raw mode passes its bytes to the host as
+    // they are, with no change of line ends.
+    uint16_t set_device_info(uint16_t handle, uint16_t info);
+    // Binary output for a handle, device or file: its bytes reach the host
+    // exactly as they are, line ends too (the run-time system's raw writes).
+    uint16_t set_binary(uint16_t handle, bool binary);
+    // Writes the carriage returns that the line ends of the standard streams
+    // hold back, at the end of the output.
+    void finish_output();
+    // Why the host first refused a write to standard output while it is a
+    // regular file; "" while it has taken every one. (While it is a device,
+    // the console keeps the same.)
+    const std::string& standard_output_error() const { return output_error_; }
     Result<bool> is_device(uint16_t handle);
     // Functions 45h and 46h.
     Result<uint16_t> duplicate(uint16_t handle);
@@ -242,7 +262,8 @@ private:
     OpenFile named_device(NamedDevice d, uint8_t access) const;
     long console_read(uint8_t* out, size_t n);      // by lines, as from a device
     long console_read_raw(uint8_t* out, size_t n);  // bytes as they are, as from a file
-    void console_write(int stream, const uint8_t* bytes, size_t n);
+    // False when the host refused the bytes.
+    bool console_write(int stream, const uint8_t* bytes, size_t n, bool raw = false);
 
     // Console functions of INT 21h (console_io.cpp).
     int console_char();                  // next key, waiting, LF read as CR; Ctrl-Z at the end
@@ -266,11 +287,14 @@ private:
     FileTable files_;
     FileSearch search_;
     int aux_fd_ = -1;      // where AUX and PRN write; -1 for nowhere
+    LineEnds stream_ends_[3];  // standard output and error as files
+    std::string output_error_;
     int printer_fd_ = -1;
     std::unique_ptr<ConsoleInput> default_input_;
     std::unique_ptr<ConsoleOutput> default_output_;
     ConsoleInput* input_;
     ConsoleOutput* output_;
+    bool host_line_ends_;
     std::function<void(const std::string&)> diagnostics_;
     std::vector<uint8_t> io_buffer_;     // staging for reads and writes of emulated memory
     std::vector<uint8_t> console_line_;  // the rest of a console line read by handle 0

@@ -2,6 +2,7 @@
 // call is one or two host system calls on the file's descriptor; handles
 // 0 to 2, while they are devices, go through the console objects instead.
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -209,7 +210,8 @@ Result<uint16_t> Dos::write(uint16_t handle, std::span<const uint8_t> bytes) {
     const size_t count = std::min<size_t>(bytes.size(), 0xFFFF);
     f.written = true;
     if ((f.device && f.stream > 0) || f.named == NamedDevice::Console) {
-        console_write(f.stream > 0 ? f.stream : 1, bytes.data(), count);
+        if (!console_write(f.stream > 0 ? f.stream : 1, bytes.data(), count, f.raw))
+            return R::failure(kWriteFault);
         return {uint16_t(count), kOk};
     }
     if (f.named != NamedDevice::None && (f.fd < 0 || count == 0)) return {uint16_t(count), kOk};  // nowhere
@@ -221,8 +223,24 @@ Result<uint16_t> Dos::write(uint16_t handle, std::span<const uint8_t> bytes) {
         }
         return {0, kOk};
     }
+    if (f.stream > 0 && host_line_ends_ && !f.raw) {
+        // The host's standard output or error as a file: text with the
+        // host's line ends; the count is that of the bytes given.
+        const std::string text = stream_ends_[f.stream].text(bytes.data(), count);
+        if (write_all(f.fd, reinterpret_cast<const uint8_t*>(text.data()), text.size(), -1) < 0) {
+            if (f.stream == 1 && output_error_.empty()) output_error_ = std::strerror(errno);
+            return R::failure(kWriteFault);
+        }
+        return {uint16_t(count), kOk};
+    }
+    if (f.stream > 0 && !stream_ends_[f.stream].empty()) {
+        // Binary bytes after text: the carriage returns held back go first.
+        const std::string held = stream_ends_[f.stream].flush();
+        write_all(f.fd, reinterpret_cast<const uint8_t*>(held.data()), held.size(), -1);
+    }
     ssize_t w = write_all(f.fd, bytes.data(), count, tracked(f) ? f.position : -1);
-    if (w < 0) return R::failure(kAccessDenied);
+    if (w < 0 && f.stream == 1 && output_error_.empty()) output_error_ = std::strerror(errno);
+    if (w < 0) return R::failure(f.stream > 0 ? kWriteFault : kAccessDenied);
     if (tracked(f)) f.position += w;
     return {uint16_t(w), kOk};  // fewer bytes than asked when the disk is full, as DOS reports it
 }
@@ -378,14 +396,39 @@ Result<uint16_t> Dos::device_info(uint16_t handle) {
     Result<uint8_t> n = file_number(handle);
     if (!n.ok()) return Result<uint16_t>::failure(n.error);
     const OpenFile& f = *files_.get(n.value);
-    if (f.named != NamedDevice::None) return {device_word_of(f.named), kOk};
+    if (f.named != NamedDevice::None)
+        return {uint16_t(device_word_of(f.named) | (f.raw ? device_info::kRaw : 0)), kOk};
     if (f.device) {
         // A standard stream is the console (CON: input, output, fast output,
         // not at end); any other device is a plain character device.
-        if (f.stream >= 0) return {device_word::kConsole, kOk};
-        return {uint16_t(device_info::kDevice | device_info::kEndOfFile), kOk};
+        const uint16_t raw = f.raw ? device_info::kRaw : 0;
+        if (f.stream >= 0) return {uint16_t(device_word::kConsole | raw), kOk};
+        return {uint16_t(device_info::kDevice | device_info::kEndOfFile | raw), kOk};
     }
     return {uint16_t(2 | (f.written ? 0 : device_info::kEndOfFile)), kOk};
+}
+
+uint16_t Dos::set_binary(uint16_t handle, bool binary) {
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return n.error;
+    files_.get(n.value)->raw = binary;
+    return kOk;
+}
+
+void Dos::finish_output() {
+    for (int stream : {1, 2}) {
+        const std::string held = stream_ends_[stream].flush();
+        if (!held.empty()) (void)!::write(stream, held.data(), held.size());
+    }
+}
+
+uint16_t Dos::set_device_info(uint16_t handle, uint16_t info) {
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return n.error;
+    OpenFile& f = *files_.get(n.value);
+    // For a file the word changes nothing: only devices have a mode.
+    if (f.device) f.raw = (info & device_info::kRaw) != 0;
+    return kOk;
 }
 
 Result<bool> Dos::is_device(uint16_t handle) {

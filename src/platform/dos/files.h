@@ -21,6 +21,7 @@ struct OpenFile {
     uint8_t access = 0;    // 0 read, 1 write, 2 read and write
     bool inherit = true;   // children get this handle (open mode bit 7 clear)
     bool written = false;  // written since it was opened (device information bit 6)
+    bool raw = false;      // a device in raw (binary) mode (device information bit 5)
     // File position of a regular file of the drive, kept here so that a seek
     // costs no system call and reads and writes are single pread/pwrite calls.
     // Streams and devices use the descriptor's own position.

@@ -39,17 +39,18 @@ bool HostConsoleInput::ready() {
     return true;
 }
 
-void HostConsoleOutput::write(int handle, const uint8_t* bytes, size_t n) {
+bool HostConsoleOutput::write(int handle, const uint8_t* bytes, size_t n, bool) {
     const int fd = handle == 2 ? 2 : 1;
     while (n > 0) {
         ssize_t w = ::write(fd, bytes, n);
         if (w < 0) {
             if (errno == EINTR) continue;
-            return;  // a closed pipe or full disk: the console has no way to say so
+            return false;  // a closed pipe or a full disk
         }
         bytes += w;
         n -= size_t(w);
     }
+    return true;
 }
 
 }  // namespace platform::dos

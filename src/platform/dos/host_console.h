@@ -20,7 +20,7 @@ private:
 
 class HostConsoleOutput : public ConsoleOutput {
 public:
-    void write(int handle, const uint8_t* bytes, size_t n) override;
+    bool write(int handle, const uint8_t* bytes, size_t n, bool raw) override;
     void flush() override {}
 };
 

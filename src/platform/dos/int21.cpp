@@ -294,7 +294,7 @@ void Dos::int21() {
                     if (info.ok()) c.set(DX, info.value);
                     finish(info.error);
                     break;
-                case 0x01: finish(info.error); break;  // raw or cooked: all the same here
+                case 0x01: finish(set_device_info(c.bx(), c.dx())); break;  // raw or cooked
                 case 0x06:  // input status
                     if (info.ok())
                         c.set(AL, uint8_t(!(info.value & device_info::kDevice) || input_->ready() ? 0xFF : 0x00));

@@ -39,6 +39,13 @@ char32_t cp437_to_unicode(uint8_t code) {
     return kHigh[code - 0x80];
 }
 
+uint8_t unicode_to_cp437(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return uint8_t(c);
+    for (int code = 1; code < 256; ++code)
+        if (code != 0x20 && cp437_to_unicode(uint8_t(code)) == c) return uint8_t(code);
+    return 0;
+}
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += char(c);

@@ -65,12 +65,6 @@ public:
                                                                                  : hgc::kPage0Segment;
     }
 
-    // A pixel of the shown graphics page, read from memory.
-    static bool pixel(const Memory& memory, uint16_t segment, int x, int y) {
-        const uint8_t b = memory.read8(segment, hgc::pixel_offset(x, y));
-        return (b >> (7 - (x & 7))) & 1;
-    }
-
 private:
     uint8_t config_ = 0;
     uint8_t mode_ = hgc::kModeDisplayOn | hgc::kModeBlink;

@@ -14,6 +14,7 @@ struct Rgb8 {
     uint8_t r = 0, g = 0, b = 0;
     bool operator==(const Rgb8&) const = default;
 };
+static_assert(sizeof(Rgb8) == 3, "pictures are packed RGB bytes");
 
 // EGA colour number rgbRGB (bits 0-2 two-thirds intensity blue, green, red;
 // bits 3-5 one-third) as a colour register.

@@ -22,7 +22,6 @@ bool write_png(const std::string& path, const Image& image, std::string* error) 
     png.width = png_uint_32(image.width);
     png.height = png_uint_32(image.height);
     png.format = PNG_FORMAT_RGB;
-    static_assert(sizeof(Rgb8) == 3, "pixels are packed RGB");
     // Encoded in memory first: the library's own file writer removes the
     // named file when a write fails, and that name may be anything the
     // setting gives (a device, a file that was there before).

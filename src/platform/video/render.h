@@ -18,6 +18,10 @@ constexpr int kTextCellHeight = 16;  // scan lines of a character in a text pict
 // cursor is not drawn.
 Image render_text(const TextScreen& screen);
 
+// Draws the text cursor into a picture made by render_text, over the scan
+// lines its shape covers, in the colour of the character under it.
+void draw_text_cursor(Image& picture, const TextScreen& screen);
+
 // A graphics mode of the EGA/VGA (or its CGA modes) from `page_offset` in
 // its display memory, colours through the attribute palette and the DAC.
 Image render_graphics(const Memory& memory, const Vga& vga, const ModeInfo& mode, uint16_t page_offset);

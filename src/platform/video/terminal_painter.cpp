@@ -1,6 +1,8 @@
 // The ANSI terminal painter.
 #include "platform/video/terminal_painter.h"
 
+#include <cstdio>
+
 #include "platform/video/cp437.h"
 
 namespace platform::video {
@@ -9,11 +11,12 @@ namespace {
 // The PC's colour order (blue is 1, red 4) against the terminal's (red 1, blue 4).
 constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void move_to(std::string& out, int row, int col) {
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
-}
-
 }  // namespace
+
+void append_cursor_move(std::string& out, int row, int col) {
+    char buf[32];
+    out.append(buf, size_t(std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", row + 1, col + 1)));
+}
 
 std::string sgr_for_attribute(uint8_t a, bool mono, bool blink) {
     if (mono) {
@@ -44,7 +47,7 @@ std::string paint(const TextScreen* before, const TextScreen& now) {
         for (int col = 0; col < now.columns; ++col) {
             const uint16_t cell = now.cell(col, row);
             if (!full && before->cell(col, row) == cell) continue;
-            if (row != at_row || col != at_col) move_to(out, row, col);
+            if (row != at_row || col != at_col) append_cursor_move(out, row, col);
             const uint8_t a = uint8_t(cell >> 8);
             if (a != attr) {
                 out += "\x1b[" + sgr_for_attribute(a, now.mono, now.blink) + "m";
@@ -57,7 +60,7 @@ std::string paint(const TextScreen* before, const TextScreen& now) {
     if (attr != -1) out += "\x1b[0m";
     const bool moved = at_row != -1 || full || before->cursor_row != now.cursor_row ||
                        before->cursor_column != now.cursor_column;
-    if (moved) move_to(out, now.cursor_row, now.cursor_column);
+    if (moved) append_cursor_move(out, now.cursor_row, now.cursor_column);
     if (now.cursor_visible) out += "\x1b[?25h";
     return out;
 }

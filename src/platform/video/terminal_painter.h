@@ -9,6 +9,10 @@
 
 namespace platform::video {
 
+// Appends the sequence that moves the terminal's cursor to a cell
+// (0-based row and column).
+void append_cursor_move(std::string& out, int row, int col);
+
 // SGR parameters for an attribute byte ("0;37;40" and the like).
 std::string sgr_for_attribute(uint8_t attribute, bool mono, bool blink);
 

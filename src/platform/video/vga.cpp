@@ -26,6 +26,11 @@ void Vga::attach(Memory& memory, PortBus& ports) {
     ports.attach(0x3DA, this);
 }
 
+void Vga::attach_planes(Memory& memory, PortBus& ports) {
+    memory.map_device(kVgaWindowBegin, kVgaWindowEnd, this);
+    for (uint16_t port : {0x3C4, 0x3C5, 0x3CE, 0x3CF}) ports.attach(port, this);
+}
+
 void Vga::reset_registers(bool chain4) {
     seq_ = {0x03, 0x01, 0x0F, 0x00, uint8_t(chain4 ? 0x0E : 0x06)};
     gc_ = {0x00, 0x00, 0x00, 0x00, 0x00, uint8_t(chain4 ? 0x40 : 0x00), 0x05, 0x0F, 0xFF};

@@ -58,6 +58,10 @@ public:
 
     // Claims the A000 window and the adapter's ports.
     void attach(Memory& memory, PortBus& ports);
+    // Claims only the A000 window and the sequencer's and graphics
+    // controller's ports: the four planes as memory beside another display
+    // adapter, which shows nothing of them.
+    void attach_planes(Memory& memory, PortBus& ports);
 
     // MemoryDevice: addresses are linear, inside the A000 window.
     uint8_t read(uint32_t address) override;

@@ -39,6 +39,9 @@ public:
     virtual DosResult rename(const std::string& from, const std::string& to) = 0;  // 56h
     // Makes everything written through the handle durable on the disk.
     virtual DosResult commit(uint16_t handle) = 0;                            // 68h
+    // Binary output for a handle: its bytes reach the host exactly as they
+    // are, line ends too. Services without text translation take it as done.
+    virtual DosResult set_binary(uint16_t, bool) { return {true, 0}; }
 };
 
 }  // namespace store

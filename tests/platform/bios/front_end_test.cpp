@@ -8,31 +8,12 @@
 #include <string>
 
 #include "bios_fixture.h"
+#include "platform/video/pipe.h"
 
 namespace platform::bios {
 namespace {
 
-class Pipe {
-public:
-    Pipe() {
-        EXPECT_EQ(pipe(fds_), 0);
-        fcntl(fds_[0], F_SETFL, O_NONBLOCK);
-    }
-    ~Pipe() {
-        close(fds_[0]);
-        close(fds_[1]);
-    }
-    int write_end() const { return fds_[1]; }
-    std::string drain() {
-        std::string s;
-        char buf[4096];
-        for (ssize_t n; (n = read(fds_[0], buf, sizeof buf)) > 0;) s.append(buf, size_t(n));
-        return s;
-    }
-
-private:
-    int fds_[2];
-};
+using video::test::Pipe;
 
 BiosSettings to_pipe(const Pipe& p, bool terminal) {
     BiosSettings s = quiet_settings();
@@ -43,7 +24,7 @@ BiosSettings to_pipe(const Pipe& p, bool terminal) {
 }
 
 void write_text(Bios& bios, const std::string& s) {
-    bios.console_output().write(1, reinterpret_cast<const uint8_t*>(s.data()), s.size());
+    bios.console_output().write(1, reinterpret_cast<const uint8_t*>(s.data()), s.size(), false);
 }
 
 TEST(StreamMode, TeletypeAndConsoleTextAreBytesAndOtherServicesAreSilent) {
@@ -95,7 +76,7 @@ TEST(TerminalMode, StandardErrorOnTheScreenIsWrittenOutAfterwards) {
     BiosFixture f(to_pipe(out, true));
     f.raise(0x10, {{cpu::AX, 0x0600}, {cpu::BX, 0x1F00}, {cpu::CX, 0}, {cpu::DX, 0x184F}});
     const std::string report = "error at line 9\r\n";
-    f.bios.console_output().write(2, reinterpret_cast<const uint8_t*>(report.data()), report.size());
+    f.bios.console_output().write(2, reinterpret_cast<const uint8_t*>(report.data()), report.size(), false);
     f.bios.finish();
     const std::string all = out.drain();
     const size_t left = all.find("\x1b[?1049l");

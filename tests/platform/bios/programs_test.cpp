@@ -24,21 +24,6 @@ std::string temp_png(const std::string& stem) {
     return ::testing::TempDir() + stem + "_" + std::to_string(getpid()) + ".png";
 }
 
-// Runs a .COM program on a machine without DOS: INT 20h halts it.
-void run_bare(BiosFixture& f, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    std::vector<char> code((std::istreambuf_iterator<char>(in)), {});
-    f.memory().write_block(linear(0x1000, 0x100), code.data(), code.size());
-    f.memory().write8(0x0050, 0, 0xF4);
-    f.machine.set_vector(0x20, {0x0000, 0x0050});
-    cpu::Cpu& c = f.cpu();
-    for (cpu::SegReg s : {cpu::CS, cpu::DS, cpu::ES, cpu::SS}) c.set(s, 0x1000);
-    c.set(cpu::SP, 0xFFFE);
-    c.set_ip(0x100);
-    ASSERT_EQ(f.machine.run(50'000'000), cpu::StopReason::Halted);
-}
-
 // What bios_colors.asm leaves on the mode 10h screen.
 video::Image expected_colors_picture() {
     video::Image img(640, 350);
@@ -107,7 +92,7 @@ TEST(BiosPrograms, ColouredTextThenMode10hUnderBrindlePc) {
 
 TEST(BiosPrograms, ColouredTextAndRegistersOnABareMachine) {
     BiosFixture f;
-    run_bare(f, program("bios_colors"));
+    f.run_bare(program("bios_colors"));
     video::Vga& vga = f.bios.vga();
     EXPECT_EQ(vga.map_mask(), 0x0F);
     EXPECT_EQ(vga.read_map_select(), 0);
@@ -147,7 +132,7 @@ TEST(BiosPrograms, HerculesGraphicsPageSnapshot) {
     BiosSettings s = quiet_settings(video::Adapter::Hercules);
     s.screenshot = png;
     BiosFixture f(s);
-    run_bare(f, program("bios_hercules"));
+    f.run_bare(program("bios_hercules"));
     const video::Hercules& card = f.bios.hercules();
     EXPECT_EQ(card.config(), 0x01);
     EXPECT_EQ(card.mode_control(), 0x0A);

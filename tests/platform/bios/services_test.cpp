@@ -159,6 +159,19 @@ TEST(MouseAbsent, ResetAnswersZero) {
     EXPECT_EQ(f.cpu().ax(), 0);
 }
 
+TEST(HerculesPc, KeepsFourBitPlanesBehindTheA000WindowThatNothingShows) {
+    BiosFixture f(quiet_settings(video::Adapter::Hercules));
+    f.machine.ports().out16(0x3C4, 0x0402);  // map mask: plane 2
+    f.memory().write8(0xA000, 0x10, 0x5A);
+    EXPECT_EQ(f.bios.vga().plane(2)[0x10], 0x5A);
+    EXPECT_EQ(f.bios.vga().plane(0)[0x10], 0x00);
+    f.machine.ports().out16(0x3CE, 0x0204);  // read map select: plane 2
+    EXPECT_EQ(f.memory().read8(0xA000, 0x10), 0x5A);
+    // The card's own ports are its own.
+    f.machine.ports().out8(0x3B8, 0x0A);
+    EXPECT_EQ(f.bios.hercules().mode_control(), 0x0A);
+}
+
 class Console : public ::testing::Test, public BiosFixture {
 protected:
     uint16_t cell(int row, int col) { return memory().read16(0xB800, uint16_t((row * 80 + col) * 2)); }
@@ -214,7 +227,7 @@ TEST_F(Console, PutCharUsesTheAttributeMovesAndScrollsTheWindow) {
 
 TEST_F(Console, ConsoleWritesGoIntoTextMemoryAtTheCursor) {
     const std::string s = "hi\r\nyo";
-    bios.console_output().write(1, reinterpret_cast<const uint8_t*>(s.data()), s.size());
+    bios.console_output().write(1, reinterpret_cast<const uint8_t*>(s.data()), s.size(), false);
     EXPECT_EQ(cell(0, 0), 0x0768);
     EXPECT_EQ(cell(1, 1), 0x076F);
     EXPECT_EQ(bda().cursor_row(0), 1);

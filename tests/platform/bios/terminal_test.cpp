@@ -1,68 +1,30 @@
 // The terminal front end as a person sees it: brindle-pc runs in a tmux
-// pane (a private tmux server per test), and the pane is captured.
+// pane (a private tmux server per test), and the pane is captured. Graphics
+// screens in the terminal: tests/platform/video/terminal_test.cpp.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 
+#include "support/tmux_pane.h"
+
 namespace {
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    for (int ch; (ch = std::fgetc(p)) != EOF;) out += char(ch);
-    pclose(p);
-    return out;
-}
-
-// A tmux server of its own with one 80x25 pane running `command`, gone at the end.
-class Pane {
-public:
-    explicit Pane(const std::string& command) {
-        static int count = 0;
-        socket_ = "brindle-bios-" + std::to_string(getpid()) + "-" + std::to_string(++count);
-        run(tmux() + " new-session -d -s t -x 80 -y 25 \"" + command + "\"");
-    }
-    ~Pane() { run(tmux() + " kill-server"); }
-
-    std::string capture(bool colours = false) { return run(tmux() + " capture-pane -p" + (colours ? " -e" : "") + " -t t"); }
-    std::string query(const std::string& format) { return run(tmux() + " display-message -p -t t '" + format + "'"); }
-    void keys(const std::string& k) { run(tmux() + " send-keys -t t " + k); }
-
-    // Waits (at most about five seconds) until the pane shows `text`.
-    bool wait_for(const std::string& text) {
-        for (int i = 0; i < 100; ++i) {
-            if (capture().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-private:
-    std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
-    std::string socket_;
-};
+using test_support::Pane;
+using test_support::tmux_found;
 
 std::string brindle_pc(const std::string& program) {
     return std::string("env -u BRINDLE_TERMINAL -u BRINDLE_SCREENSHOT ") + BRINDLE_BIN + "/brindle-pc " +
            BRINDLE_PROGRAMS + "/" + program + ".com; echo EXITED-\\$?; sleep 60";
 }
 
-std::string line(const std::string& screen, int n) {
-    size_t at = 0;
-    for (int i = 0; i < n && at != std::string::npos; ++i) at = screen.find('\n', at) + 1;
-    return screen.substr(at, screen.find('\n', at) - at);
-}
+std::string line(const std::string& screen, int n) { return test_support::screen_line(screen, n); }
 
 class Terminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (run("tmux -V").find("tmux") == std::string::npos) GTEST_SKIP() << "tmux is not installed";
+        if (!tmux_found()) GTEST_SKIP() << "tmux is not installed";
     }
 };
 
@@ -93,15 +55,6 @@ TEST_F(Terminal, WritesIntoTextMemoryAreShownWhileTheProgramRuns) {
     EXPECT_EQ(pane.capture().find("EXITED"), std::string::npos);
     EXPECT_EQ(line(pane.capture(), 5), "          direct");
     EXPECT_EQ(pane.query("#{alternate_on}"), "1\n");
-    ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
-    EXPECT_EQ(pane.query("#{alternate_on}"), "0\n");
-}
-
-TEST_F(Terminal, GraphicsModeIsAnnouncedOnOneLine) {
-    Pane pane(brindle_pc("bios_graphics_key"));
-    ASSERT_TRUE(pane.wait_for("graphics mode 10h 640x350 16 colours")) << pane.capture();
-    EXPECT_EQ(line(pane.capture(), 0), "graphics mode 10h 640x350 16 colours");
-    pane.keys("x");
     ASSERT_TRUE(pane.wait_for("EXITED-0")) << pane.capture();
     EXPECT_EQ(pane.query("#{alternate_on}"), "0\n");
 }

@@ -116,6 +116,42 @@ TEST(TerminalPainter, MonochromeAttributes) {
     for (const Case& c : cases) EXPECT_EQ(sgr_for_attribute(c.attribute, true, true), c.sgr) << int(c.attribute);
 }
 
+TEST(Picture, TheTextCursorCoversTheLinesOfItsShape) {
+    TextScreen s;
+    s.columns = 2, s.rows = 1;
+    s.cells = {0x0720, 0x1E41};
+    for (uint8_t i = 0; i < 16; ++i) s.colors[i] = ega16_rgb(i);
+    s.cursor_column = 1;
+    struct Case {
+        uint8_t start, end;
+        bool mono;
+        int first, last;  // lines of the 16-line cell
+    } cases[] = {
+        {6, 7, false, 12, 15},    // a CGA-style shape in 8 lines
+        {0, 7, false, 0, 15},     // the whole cell
+        {13, 14, false, 13, 14},  // a shape in the cell's own 16 lines
+        {11, 12, true, 12, 13},   // the monochrome adapter's 14 lines
+    };
+    for (const Case& c : cases) {
+        s.cursor_start = c.start, s.cursor_end = c.end, s.mono = c.mono;
+        Image img = render_text(s);
+        const Image plain = img;
+        draw_text_cursor(img, s);
+        for (int line = 0; line < 16; ++line) {
+            const bool lit = line >= c.first && line <= c.last;
+            const Rgb8 fg = c.mono ? Rgb8{255, 255, 255} : ega16_rgb(14);  // 1Eh: bright on mono
+            for (int x = 8; x < 16; ++x)
+                ASSERT_EQ(img.at(x, line), lit ? fg : plain.at(x, line)) << int(c.start) << "-" << int(c.end) << " line " << line;
+            ASSERT_EQ(img.at(0, line), plain.at(0, line));  // the other cell untouched
+        }
+    }
+    s.cursor_visible = false;
+    Image hidden = render_text(s);
+    const Image before = hidden;
+    draw_text_cursor(hidden, s);
+    EXPECT_EQ(hidden, before);
+}
+
 TEST(Font, BoxDrawingAndBlocksFillTheirCells) {
     EXPECT_EQ(glyph_row(0xDB, 0, 16), 0xFF);
     EXPECT_EQ(glyph_row(0xDF, 15, 16), 0x00);

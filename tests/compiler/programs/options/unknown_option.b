@@ -1,0 +1,4 @@
+# An option brindle does not know.
+#options -x
+#! brindle: unknown option -x (brindle --help lists the options)
+#= 2
