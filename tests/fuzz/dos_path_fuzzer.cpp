@@ -38,7 +38,7 @@ struct Sandbox {
         outside = base / "outside";
         platform::PcConfig config;
         config.drive_c = drive.string();
-        config.terminal = false;
+        config.terminal.off = true;
         pc = std::make_unique<platform::Pc>(config);
         pc->dos().create_host_process({}, "FUZZ");
     }

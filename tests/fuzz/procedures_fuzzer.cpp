@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     host::Settings settings;
     settings.pc.drive_c = folder.string();
-    settings.pc.terminal = false;
+    settings.pc.terminal.off = true;
     host::Invocation invocation;
     invocation.arguments = {"fuzz"};
     invocation.current_folder = folder;

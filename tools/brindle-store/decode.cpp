@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "base/little_endian.h"
 #include "objects/structures.h"
+#include "values/table_layout.h"
 #include "values/vector_layout.h"
 
 namespace brindle_store {
@@ -14,6 +17,7 @@ namespace brindle_store {
 namespace {
 
 namespace vl = values::vector_layout;
+using PidSeen = std::unordered_set<store::Pid, store::PidHash>;
 
 std::string hex(const uint8_t* p, size_t n) {
     std::string s;
@@ -111,6 +115,86 @@ void dump_vector(Session& session, const store::Record& r, const std::vector<uin
     }
 }
 
+namespace tl = values::table_layout;
+namespace vs = values::value_slot;
+
+// The bytes of the object a 16-byte cell names, if the store holds it.
+std::optional<std::vector<uint8_t>> named(Session& session, const uint8_t* cell, store::Record* record = nullptr) {
+    const auto r = session.find(store::Pid::from(cell));
+    if (!r) return std::nullopt;
+    if (record) *record = *r;
+    return session.bytes(*r);
+}
+
+// A key: the text of the string it names.
+std::string key_text(Session& session, const uint8_t* cell) {
+    store::Record r;
+    const auto b = named(session, cell, &r);
+    const uint16_t start = values::string_layout::kFirstCharacter;
+    if (!b || r.attr() != 0 || b->size() < start ||
+        int32_t(base::get_le(b->data(), 4)) != values::string_layout::kLowerBound)
+        return cell16(session, cell);
+    return quoted(b->data() + start, b->size() - start);
+}
+
+// A value slot: an integer or real slot, nil, a PID of the store, or bytes.
+std::string slot_text(Session& session, const uint8_t* slot) {
+    const auto zero_between = [&](uint16_t from, uint16_t to) {
+        for (uint16_t i = from; i < to; ++i)
+            if (slot[i]) return false;
+        return true;
+    };
+    if (slot[vs::kKind] == vs::kIntegerKind && zero_between(1, vs::kInteger))
+        return "integer " + std::to_string(int16_t(base::get_le(slot + vs::kInteger, 2)));
+    if (slot[vs::kKind] == vs::kRealKind && zero_between(1, vs::kReal)) {
+        double d;
+        std::memcpy(&d, slot + vs::kReal, 8);
+        char text[48];
+        std::snprintf(text, sizeof text, "real %.17g", d);
+        return text;
+    }
+    return cell16(session, slot);
+}
+
+// The 16-byte elements of a pointer vector, or none.
+std::vector<const uint8_t*> pointers(const std::vector<uint8_t>& b) {
+    std::vector<const uint8_t*> cells;
+    const uint16_t h = vl::header_size(16);
+    for (size_t at = h; at + 16 <= b.size(); at += 16) cells.push_back(b.data() + at);
+    return cells;
+}
+
+// A table, with every key its chains hold and the key's value.
+void dump_table(Session& session, const std::vector<uint8_t>& table, std::ostream& out) {
+    out << "table, " << int32_t(base::get_le(table.data() + tl::kCount, 4))
+        << " entries made since it was made or last grew, absent keys give "
+        << slot_text(session, table.data() + tl::kDefault) << "\n";
+    const auto buckets = named(session, table.data() + tl::kBuckets);
+    if (!buckets) {
+        out << "  its bucket array is not in the store\n";
+        return;
+    }
+    std::vector<std::vector<uint8_t>> rows;
+    for (const uint8_t* row : pointers(*buckets))
+        if (auto r = named(session, row)) rows.push_back(*r);
+    size_t entries = 0;
+    PidSeen seen;
+    for (const auto& row : rows) {
+        for (const uint8_t* head : pointers(row)) {
+            std::optional<std::vector<uint8_t>> e = named(session, head);
+            store::Pid at = store::Pid::from(head);
+            while (e && e->size() >= tl::kTabentBytes && seen.insert(at).second) {
+                out << "  " << key_text(session, e->data() + tl::kKey) << " -> "
+                    << slot_text(session, e->data() + tl::kValue) << "\n";
+                ++entries;
+                at = store::Pid::from(e->data() + tl::kNext);
+                e = named(session, e->data() + tl::kNext);
+            }
+        }
+    }
+    out << "  " << entries << " keys in " << rows.size() << " rows\n";
+}
+
 void dump_structure(Session& session, const std::vector<uint8_t>& b, std::ostream& out) {
     if (b.size() < objects::kDescriptorSize) {
         out << "a structure too short for its descriptor\n";
@@ -124,9 +208,16 @@ void dump_structure(Session& session, const std::vector<uint8_t>& b, std::ostrea
     const std::string name(reinterpret_cast<const char*>(d.data()) + 4, name_length);
     out << "structure of class " << quoted(d.data() + 4, name_length) << ": " << cells16
         << " cells of 16 bytes (the descriptor one of them), " << cells8 << " of 8, " << cells4 << " of 4\n";
-    // Tables (class "Table(**pnt", entries "Tabent(stri") are decoded here,
-    // with their keys, once the value area has its Table/Tabent layout
-    // header; until then a table shows as the structure it is.
+    if (d == tl::kTableClass && b.size() >= tl::kTableBytes) {
+        dump_table(session, b, out);
+        return;
+    }
+    if (d == tl::kTabentClass && b.size() >= tl::kTabentBytes) {
+        out << "table entry: " << key_text(session, b.data() + tl::kKey) << " -> "
+            << slot_text(session, b.data() + tl::kValue) << ", next " << cell16(session, b.data() + tl::kNext)
+            << "\n";
+        return;
+    }
     size_t at = objects::kDescriptorSize;
     auto cells = [&](int n, uint16_t size) {
         for (int i = 0; i < n && at + size <= b.size(); ++i, at += size) {

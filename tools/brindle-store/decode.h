@@ -1,8 +1,8 @@
 // brindle-store dump: an object's bytes, decoded by its kind as the
 // attribute byte gives it (docs/objects.md, docs/values.md): a string; a
 // vector of 1-, 2-, 4-, 8- or 16-byte elements with its bounds; a
-// structure with its class name and its cells; anything else in
-// hexadecimal. A 16-byte cell or element is shown as the PID it holds
+// structure with its class name and its cells; a table with every key of
+// its chains and the key's value; anything else in hexadecimal. A 16-byte cell or element is shown as the PID it holds
 // when the store holds that PID.
 #pragma once
 

@@ -10,7 +10,7 @@ namespace {
 platform::PcConfig pc_in(const std::string& folder) {
     platform::PcConfig config;
     config.drive_c = folder;
-    config.terminal = false;
+    config.terminal.off = true;
     return config;
 }
 

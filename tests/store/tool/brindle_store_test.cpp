@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -19,7 +20,9 @@
 #include "base/little_endian.h"
 #include "store/config/store_lock.h"
 #include "support/fakes.h"
+#include "support/procedure_call.h"
 #include "support/recording_streams.h"
+#include "support/scratch_runtime.h"
 #include "support/store_config.h"
 #include "store/tool/tool_run.h"
 
@@ -125,36 +128,40 @@ protected:
 };
 
 TEST_F(BrindleStoreTest, TheExamplesStoresAreSoundAndSurviveAPack) {
-    for (const std::string example : {"hello", "roundtrip"}) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::copy_file(fs::path(BRINDLE_EXAMPLES) / example / "tb.exe", dir / "tb.exe");
-        fs::copy_file(fs::path(BRINDLE_SOURCE) / "examples" / example / "7layer.sys", dir / "7layer.sys");
-        const Ran first = run_in(dir, "brindle", {"write"});
-        ASSERT_NE(first.status, 126) << example;
-        Ran checked = tool(dir, {"check"});
-        EXPECT_EQ(checked.status, 0) << example << ": " << checked.out << checked.err;
-        EXPECT_NE(checked.out.find("sound: "), std::string::npos);
-        EXPECT_EQ(tool(dir, {"info"}).status, 0);
-        const Ran listed = tool(dir, {"list"});
-        EXPECT_EQ(listed.status, 0);
-        if (example == "hello") continue;
-
-        // The roundtrip's six objects: the outer vector is its root.
-        EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 7) << listed.out;
-        const size_t root_line = listed.out.find("(root haspids)");
-        ASSERT_NE(root_line, std::string::npos);
-        const std::string root = listed.out.substr(listed.out.rfind('\n', root_line) + 1, 56);
-        const Ran dumped = tool(dir, {"dump", root});
-        EXPECT_EQ(dumped.status, 0) << dumped.err;
-        EXPECT_NE(dumped.out.find("vector of 2 elements of 16 bytes, 1 to 2\n  [1] pid "), std::string::npos)
-            << dumped.out;
-        const std::string values = run_in(dir, "brindle", {"read"}).out;
-        EXPECT_EQ(tool(dir, {"pack"}).status, 0);
-        EXPECT_EQ(tool(dir, {"pack", "--reachable", "roundtrip.pid"}).status, 0);
-        EXPECT_EQ(tool(dir, {"check"}).status, 0);
-        EXPECT_EQ(run_in(dir, "brindle", {"read"}).out, values) << "the objects read back after the packs";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& e : fs::directory_iterator(fs::path(BRINDLE_SOURCE) / "examples"))
+        if (e.is_regular_file()) fs::copy_file(e.path(), dir / e.path().filename());
+    // Every example as its README line runs it, on one store.
+    const std::vector<std::vector<std::string>> runs = {
+        {"hello.b"},     {"recursion.b"},          {"words.b"},  {"sort.b"},
+        {"linked_list.b"}, {"tree.b"},             {"line_count.b", "hello.b"}, {"numbered.b"},
+        {"notes.b", "add", "buy milk"}, {"notes.b", "add", "call Ada"}, {"notes.b", "list"}};
+    for (const auto& args : runs) {
+        EXPECT_EQ(run_in(dir, "brindle", args).status, 255) << args[0];
+        const Ran checked = tool(dir, {"check"});
+        EXPECT_EQ(checked.status, 0) << args[0] << ": " << checked.out << checked.err;
+        EXPECT_EQ(checked.out.rfind("sound: ", 0), 0u) << args[0];
     }
+    EXPECT_EQ(tool(dir, {"info"}).status, 0);
+    const Ran listed = tool(dir, {"list"});
+    EXPECT_EQ(listed.status, 0);
+    // The notebook's root: a structure.
+    const size_t root_line = listed.out.find("(root haspids)");
+    ASSERT_NE(root_line, std::string::npos) << listed.out;
+    const std::string root = listed.out.substr(listed.out.rfind('\n', root_line) + 1, 56);
+    const Ran dumped = tool(dir, {"dump", root});
+    EXPECT_EQ(dumped.status, 0) << dumped.err;
+    EXPECT_NE(dumped.out.find("structure of class "), std::string::npos) << dumped.out;
+
+    const std::string notes = run_in(dir, "brindle", {"notes.b", "list"}).out;
+    EXPECT_EQ(tool(dir, {"pack"}).status, 0);
+    EXPECT_EQ(tool(dir, {"check"}).status, 0);
+    EXPECT_EQ(run_in(dir, "brindle", {"notes.b", "list"}).out, notes) << "the notes after the pack";
+    const Ran packed = tool(dir, {"pack", "--reachable", "notes.pid"});
+    EXPECT_EQ(packed.status, 0) << packed.err;
+    EXPECT_EQ(tool(dir, {"check"}).status, 0);
+    EXPECT_EQ(run_in(dir, "brindle", {"notes.b", "list"}).out, notes) << "the notes after a pack of the reachable";
 }
 
 TEST_F(BrindleStoreTest, DumpDecodesStringsVectorsAndStructures) {
@@ -168,6 +175,55 @@ TEST_F(BrindleStoreTest, DumpDecodesStringsVectorsAndStructures) {
     const Ran unknown = tool(dir, {"dump", brindle_store::pid_hex(MadeStore::pid(99))});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("the store holds no object"), std::string::npos);
+}
+
+TEST_F(BrindleStoreTest, DumpShowsATableWithItsKeysAndValues) {
+    {
+        // A table made by the table procedures of a run-time system, a root.
+        test_support::ScratchRuntime s(dir, "tables", 0x1000, 0xFF00);
+        host::Runtime& rt = *s.rt;
+        platform::Memory& m = rt.machine().memory();
+        const uint32_t cells = platform::linear(s.stack, 0xFF00);  // above SP: the stack range
+        auto block_at = [&](uint16_t sp, const Bytes& bytes) {
+            m.write_block(platform::linear(s.stack, sp), bytes.data(), uint32_t(bytes.size()));
+            rt.machine().cpu().set(platform::cpu::SP, sp);
+        };
+        // _defpidreg: +2 the PID register (SS:FFE0), +6 the line cell (SS:FFF8).
+        Bytes registration(10, 0);
+        base::put_le(registration.data() + 2, 0xFFE0, 2);
+        base::put_le(registration.data() + 4, s.stack, 2);
+        base::put_le(registration.data() + 6, 0xFFF8, 2);
+        base::put_le(registration.data() + 8, s.stack, 2);
+        block_at(0xF000, registration);
+        test_support::call_stub(rt.machine(), rt.procedures().entry("_defpidreg"));
+        block_at(0xF000, Bytes(18, 0));  // _mcktab: the leading word, a nil default
+        test_support::call_stub(rt.machine(), rt.procedures().entry("_mcktab"));
+        const Pid table = Pid::read(m, platform::linear(s.stack, 0xF002));
+        table.write(m, cells);
+        const std::pair<const char*, int16_t> entries[] = {{"apple", 3}, {"pear", 5}, {"fig", -7}};
+        for (const auto& [key, value] : entries) {
+            rt.strings().mkstring(key, cells + 16, uint32_t(std::strlen(key)));
+            // _tab_insi: +0 leading word, +2 the integer, +4 the key, +20 the table
+            Bytes b(36, 0);
+            base::put_le(b.data() + 2, uint16_t(value), 2);
+            m.read_block(cells + 16, b.data() + 4, 16);
+            m.read_block(cells, b.data() + 20, 16);
+            block_at(0xF000, b);
+            test_support::call_stub(rt.machine(), rt.procedures().entry("_tab_insi"));
+        }
+        rt.heap().makeroot(table);
+        block_at(0xF000, Bytes(2, 0));
+        test_support::call_stub(rt.machine(), rt.procedures().entry("_terminate"));
+        std::ofstream(dir / "table.pid", std::ios::binary).write(reinterpret_cast<const char*>(table.bytes.data()), 16);
+    }
+    const Pid table = Pid::from(file_bytes(dir / "table.pid").data());
+    const Ran dumped = tool(dir, {"dump", brindle_store::pid_hex(table)});
+    EXPECT_EQ(dumped.status, 0) << dumped.err;
+    for (const char* line : {"table, 3 entries made since it was made or last grew, absent keys give nil\n",
+                             "  \"apple\" -> integer 3\n", "  \"pear\" -> integer 5\n", "  \"fig\" -> integer -7\n",
+                             "  3 keys in 3 rows\n"})
+        EXPECT_NE(dumped.out.find(line), std::string::npos) << line << " in\n" << dumped.out;
+    EXPECT_EQ(tool(dir, {"check"}).status, 0);
 }
 
 TEST_F(BrindleStoreTest, PackKeepsEveryObjectAndShrinksTheHeap) {
@@ -375,7 +431,7 @@ TEST_F(BrindleStoreTest, CheckFindsEachKindOfDamage) {
         const Bytes index = file_bytes(dir / "index"), pidlam = file_bytes(dir / "pidlam");
         const Ran run = run_in(dir, "brindle", {});
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.out.find("Chunk Management System reports error\r\n\tstore damaged"), std::string::npos)
+        EXPECT_NE(run.out.find("Chunk Management System reports error\n\tstore damaged"), std::string::npos)
             << run.out;
         EXPECT_EQ(file_bytes(dir / "index"), index) << "nothing written into a damaged store";
         EXPECT_EQ(file_bytes(dir / "pidlam"), pidlam);
