@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/fuzz.sh [SECONDS] [TARGET...]: builds the fuzz preset and runs
-# each fuzz target (all by default: config, cpu, dos_path, procedures,
+# each fuzz target (all by default: bind, config, cpu, dos_path, procedures,
 # store_files) for SECONDS (600 by default), side by side, each from its
 # seed corpus into a corpus of its own in build-fuzz/fuzz-runs/. An input
 # that makes a target fail is left there as crash-* (or timeout-*, oom-*):
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(config cpu dos_path procedures store_files)
+[ ${#targets[@]} -eq 0 ] && targets=(bind config cpu dos_path procedures store_files)
 scripts/build.sh fuzz
 root=$PWD
 pids=()
