@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev nasm
           zlib1g-dev libpng-dev nlohmann-json3-dev libsqlite3-dev tmux python3
-          bcc elks-libc libsdl2-dev libx11-dev xvfb xdotool x11-apps)
+          bcc elks-libc libsdl2-dev libx11-dev xvfb xdotool x11-apps clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

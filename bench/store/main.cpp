@@ -1,17 +1,26 @@
-// store-bench: the store's chunk transfer against SQLite.
+// store-bench: the store's chunk transfer against SQLite, both durable.
 //
 // For each workload (100 000 objects of 40 bytes, 20 000 objects of 1000
 // bytes) both sides start from nothing in a fresh folder:
 //   - the store: opendb on a new store, putchunk of every object (the index
-//     expands on the way), closedb; then a fresh store object opens the
-//     files again and reads every object back with getchunk, and closes;
-//   - SQLite: a WITHOUT ROWID table keyed by the same 16-byte PIDs, journal
-//     off and synchronous off, every object inserted in one transaction;
-//     then the database is opened again and every object read back by key,
-//     in one read transaction.
+//     expands on the way), closedb, whose commit goes through the journal
+//     and waits for the disk; then a fresh store object opens the files
+//     again and reads every object back with getchunk, and closes;
+//   - SQLite: a WITHOUT ROWID table keyed by the same 16-byte PIDs, its
+//     rollback journal (journal_mode DELETE) and synchronous NORMAL, every
+//     object inserted in one transaction; then the database is opened again
+//     and every object read back by key, in one read transaction.
 // The store goes through the PC's DOS file layer, as in the product. Rates
 // are objects per second, the best of three rounds for each side; the ratio
 // is the store's rate over SQLite's.
+//
+// Then the cost of crash safety: a whole run's stabilise on a store of
+// 20 000 objects of 200 bytes (every object written again with putchunk,
+// as stabilise writes every live object, then the commit and closedb),
+// durable (the journal and the disk) against the store as it was before it
+// had commits (Durability::None: nothing waits, nothing is journalled), for
+// a run that changed nothing, one that changed a tenth of the objects and
+// added a tenth, and one that changed every object.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -67,10 +76,10 @@ struct Objects {
     std::vector<store::Pid> pids;
     std::vector<uint8_t> bytes;
     uint16_t size;
-    Objects(uint32_t count, uint16_t size) : size(size) {
+    Objects(uint32_t count, uint16_t size, int32_t first_second = 1797908645) : size(size) {
         store::PidGenerator g;
         g.seedpids(0x4321);
-        for (uint32_t i = 0; i < count; ++i) pids.push_back(g.newpid(1797908645 + int32_t(i / 500), {1, 2, 0xFF}));
+        for (uint32_t i = 0; i < count; ++i) pids.push_back(g.newpid(first_second + int32_t(i / 500), {1, 2, 0xFF}));
         bytes.resize(size_t(count) * size);
         uint32_t x = 12345;
         for (uint8_t& b : bytes) b = uint8_t((x = x * 1103515245u + 12345u) >> 24);
@@ -78,46 +87,61 @@ struct Objects {
     const uint8_t* of(uint32_t i) const { return bytes.data() + size_t(i) * size; }
 };
 
-Rates run_store(const fs::path& folder, const Objects& objects) {
-    std::ofstream(folder / "7layer.sys")
-        << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
-           "OLDINDEX=oldindex\r\nMACHINEID=1 2 ff\r\n";
-    platform::PcConfig config;
-    config.drive_c = folder.string();
-    platform::Pc pc(config);
-    pc.dos().create_host_process({}, "BENCH");
-    platform::Memory& m = pc.machine().memory();
-    host::DosHandles handles(pc.dos());
-    base::StandardStreams streams(handles);
+// The store's files in a folder, reached through the PC's DOS as brindle
+// reaches them.
+struct BenchFiles {
+    explicit BenchFiles(const fs::path& folder) : pc(config_for(folder)) {
+        std::ofstream(folder / "7layer.sys")
+            << "INDEXFILE=index\r\nHEAPFILE=heap\r\nPIDLAMFILE=pidlam\r\nNEWINDEX=newindex\r\n"
+               "OLDINDEX=oldindex\r\nMACHINEID=1 2 ff\r\n";
+        pc.dos().create_host_process({}, "BENCH");
+    }
+    static platform::PcConfig config_for(const fs::path& folder) {
+        platform::PcConfig config;
+        config.drive_c = folder.string();
+        return config;
+    }
+    platform::Memory& memory() { return pc.machine().memory(); }
+    // The entry and the bytes as the PID table and the heap hold them.
+    void put(store::ChunkStore& s, const store::Pid& pid, const uint8_t* bytes, uint16_t size) {
+        platform::Memory& m = memory();
+        pid.write(m, kEntry);
+        m.write8(kEntry + store::kEntryFlags, store::kFlagHaspids);
+        m.write_block(kData, bytes, size);
+        s.putchunk(kEntry, kData, size);
+    }
+    static constexpr uint32_t kEntry = 0x20000, kData = 0x30000, kBuffer = 0x40000;
+
+    platform::Pc pc;
+    host::DosHandles handles{pc.dos()};
+    base::StandardStreams streams{handles};
     Abort fatal;
-    host::DosFileServices dos(pc.dos());
-    store::FilePrimitives files(dos, streams.out, fatal);
-    constexpr uint32_t kEntry = 0x20000, kData = 0x30000, kBuffer = 0x40000;
+    host::DosFileServices dos{pc.dos()};
+    store::FilePrimitives files{dos, streams.out, fatal};
+};
+
+Rates run_store(const fs::path& folder, const Objects& objects) {
+    auto files = std::make_unique<BenchFiles>(folder);
+    platform::Memory& m = files->memory();
     const uint32_t n = uint32_t(objects.pids.size());
     Rates r{};
 
     {
-        store::ChunkStore s(m, files);
+        store::ChunkStore s(m, files->files);
         auto t0 = std::chrono::steady_clock::now();
         s.opendb("bench");
-        for (uint32_t i = 0; i < n; ++i) {
-            // The entry and the bytes as the PID table and the heap hold them.
-            objects.pids[i].write(m, kEntry);
-            m.write8(kEntry + store::kEntryFlags, store::kFlagHaspids);
-            m.write_block(kData, objects.of(i), objects.size);
-            s.putchunk(kEntry, kData, objects.size);
-        }
+        for (uint32_t i = 0; i < n; ++i) files->put(s, objects.pids[i], objects.of(i), objects.size);
         s.closedb();
         r.put = n / seconds_since(t0);
     }
     {
-        store::ChunkStore s(m, files);
+        store::ChunkStore s(m, files->files);
         uint64_t sum = 0;
         auto t0 = std::chrono::steady_clock::now();
         s.opendb("bench");
         for (uint32_t i = 0; i < n; ++i) {
-            s.getchunk(objects.pids[i], kBuffer, objects.size);
-            sum += m.read8(kBuffer) + m.read8(kBuffer + objects.size - 1u);
+            s.getchunk(objects.pids[i], BenchFiles::kBuffer, objects.size);
+            sum += m.read8(BenchFiles::kBuffer) + m.read8(BenchFiles::kBuffer + objects.size - 1u);
         }
         s.closedb();
         r.get = n / seconds_since(t0);
@@ -129,6 +153,42 @@ Rates run_store(const fs::path& folder, const Objects& objects) {
         }
     }
     return r;
+}
+
+// What a run did to the store's objects before its stabilise.
+struct RunShape {
+    const char* name;
+    uint32_t changed_every;  // every k-th object changed (0: none)
+    uint32_t added_every;    // one new object per k stored ones (0: none)
+};
+
+// Seconds of one stabilise of such a run, with the store `durability` says.
+double stabilise_seconds(const fs::path& folder, const Objects& stored, const Objects& fresh, const RunShape& run,
+                         store::Durability durability) {
+    auto files = std::make_unique<BenchFiles>(folder);
+    const uint32_t n = uint32_t(stored.pids.size());
+    {
+        store::ChunkStore s(files->memory(), files->files);
+        s.opendb("the store");
+        for (uint32_t i = 0; i < n; ++i) files->put(s, stored.pids[i], stored.of(i), stored.size);
+        s.closedb();
+    }
+    std::vector<uint8_t> bytes(stored.size);
+    store::ChunkStore s(files->memory(), files->files);
+    s.set_durability(durability);
+    s.opendb("the run");
+    auto t0 = std::chrono::steady_clock::now();
+    s.begin_transaction();
+    for (uint32_t i = 0; i < n; ++i) {
+        std::memcpy(bytes.data(), stored.of(i), stored.size);
+        if (run.changed_every && i % run.changed_every == 0) bytes[i % stored.size] ^= 0xFF;
+        files->put(s, stored.pids[i], bytes.data(), stored.size);
+        if (run.added_every && i % run.added_every == 0)
+            files->put(s, fresh.pids[i / run.added_every], fresh.of(i / run.added_every), fresh.size);
+    }
+    s.commit();
+    s.closedb();
+    return seconds_since(t0);
 }
 
 void check(int rc, sqlite3* db, const char* what) {
@@ -148,8 +208,8 @@ Rates run_sqlite(const fs::path& folder, const Objects& objects) {
         auto t0 = std::chrono::steady_clock::now();
         sqlite3* db = nullptr;
         check(sqlite3_open(file.c_str(), &db), db, "open");
-        exec(db, "PRAGMA journal_mode=OFF");
-        exec(db, "PRAGMA synchronous=OFF");
+        exec(db, "PRAGMA journal_mode=DELETE");
+        exec(db, "PRAGMA synchronous=NORMAL");
         exec(db, "CREATE TABLE objects(pid BLOB PRIMARY KEY, data BLOB NOT NULL) WITHOUT ROWID");
         exec(db, "BEGIN");
         sqlite3_stmt* insert = nullptr;
@@ -216,6 +276,23 @@ int main(int argc, char** argv) {
         }
         std::printf("%-20s %-10s %14.0f %14.0f %8.2f\n", w.name, "putchunk", ours.put, theirs.put, ours.put / theirs.put);
         std::printf("%-20s %-10s %14.0f %14.0f %8.2f\n", w.name, "getchunk", ours.get, theirs.get, ours.get / theirs.get);
+    }
+
+    // The cost of crash safety on a whole run's stabilise.
+    const Objects stored(20000, 200), fresh(2000, 200, 1797990000);
+    const RunShape runs[] = {{"nothing changed", 0, 0}, {"a tenth changed, a tenth added", 10, 10},
+                             {"every object changed", 1, 0}};
+    std::printf("\n%-32s %12s %12s %8s\n", "stabilise of 20000 x 200 bytes", "durable ms", "unsafe ms", "cost");
+    for (const RunShape& run : runs) {
+        double durable = 1e9, unsafe = 1e9;
+        for (int round = 0; round < kRounds; ++round) {
+            for (auto [d, best] : {std::pair{store::Durability::Journalled, &durable}, {store::Durability::None, &unsafe}}) {
+                fs::remove_all(base);
+                fs::create_directories(base / "store");
+                *best = std::min(*best, stabilise_seconds(base / "store", stored, fresh, run, d));
+            }
+        }
+        std::printf("%-32s %12.2f %12.2f %7.2fx\n", run.name, durable * 1e3, unsafe * 1e3, durable / unsafe);
     }
     fs::remove_all(base);
     return 0;

@@ -69,6 +69,12 @@ SeekResult DosFileServices::seek(uint16_t handle, int32_t offset, store::SeekFro
 
 DosResult DosFileServices::remove(const std::string& path) { return status(dos_.remove(path)); }
 
+DosResult DosFileServices::rename(const std::string& from, const std::string& to) {
+    return status(dos_.rename(from, to));
+}
+
+DosResult DosFileServices::commit(uint16_t handle) { return status(dos_.commit(handle)); }
+
 DosResult DosFileServices::set_binary(uint16_t handle, bool binary) {
     return status(dos_.set_binary(handle, binary));
 }

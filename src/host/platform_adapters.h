@@ -51,6 +51,8 @@ public:
     store::DosResult close(uint16_t handle) override;
     store::SeekResult seek(uint16_t handle, int32_t offset, store::SeekFrom from) override;
     store::DosResult remove(const std::string& path) override;
+    store::DosResult rename(const std::string& from, const std::string& to) override;
+    store::DosResult commit(uint16_t handle) override;
     store::DosResult set_binary(uint16_t handle, bool binary) override;
 
 private:

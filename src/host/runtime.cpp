@@ -136,6 +136,14 @@ int Runtime::run() {
             return 1;
         }
         out.printf(" using compiler :%s", compiler->c_str());
+        const std::string& folder = dos().drive().host_folder();
+        if (const std::string held = store_lock_.acquire(folder, "brindle"); !held.empty()) {
+            out.write("\n");
+            streams_.err.printf("brindle: the store in %s is %s\n",
+                                std::filesystem::weakly_canonical(folder).c_str(), held.c_str());
+            streams_.flush();
+            return 1;
+        }
         prepare();
 
         // What the host wrote stands before anything the child writes.

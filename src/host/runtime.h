@@ -7,7 +7,9 @@
 //   1. the arguments are saved (by the constructor, before anything else)
 //   2. "brindle run time system loaded"
 //   3. the search for "tb.exe": the current folder, then each PATH folder
-//   4. " using compiler :<path>", or "tb.exe not found" and exit code 1
+//   4. " using compiler :<path>", or "tb.exe not found" and exit code 1;
+//      then the store's lock (7layer.lck): a store that another program
+//      holds is refused with exit code 1
 //   5. to 9. prepare(): interrupt vector 18h to the link trap; the store's
 //      check, opendb("brr") then closedb(); heapinit (PIDs seeded, the PID
 //      table emptied); the single-character string cache cleared; global
@@ -49,6 +51,7 @@
 #include "platform/pc.h"
 #include "store/chunks/chunk_store.h"
 #include "store/config/file_primitives.h"
+#include "store/config/store_lock.h"
 #include "store/layer3/object_store.h"
 #include "store/pids/pid_generator.h"
 #include "store/pids/pid_table.h"
@@ -129,7 +132,9 @@ private:
     DosArenaMemory dos_memory_;
     memory::Blocks blocks_;
 
-    // The persistent store, layer by layer.
+    // The persistent store, layer by layer; the lock that keeps it to this
+    // run while the compiler runs.
+    store::StoreLock store_lock_;
     DosFileServices dos_files_;
     store::FilePrimitives files_;
     store::ChunkStore chunk_store_;

@@ -45,10 +45,17 @@ TEST(StartupStore, AnExistingStoreIsLeftAsItIs) {
     const std::string header("\x96\0\0\0\x64\0\0\0\x32\0\0\0\xac\x0d\0\0", 16);
     std::ofstream(scratch.dir() / "pidlam", std::ios::binary) << header << std::string(28, '\x5a');
     std::ofstream(scratch.dir() / "heap", std::ios::binary) << "object bytes";
+    // 150 free slots: nothing stored yet.
+    std::string free_slot(35, '\0');
+    free_slot[34] = '\x04';
+    std::string index;
+    for (int i = 0; i < 150; ++i) index += free_slot;
+    std::ofstream(scratch.dir() / "index", std::ios::binary) << index;
     scratch.install_compiler("host_exit");
     EXPECT_EQ(scratch.run().exit_code, 0);
     EXPECT_EQ(contents(scratch.dir() / "pidlam"), header + std::string(28, '\x5a'));
     EXPECT_EQ(contents(scratch.dir() / "heap"), "object bytes");
+    EXPECT_EQ(contents(scratch.dir() / "index"), index);
 }
 
 TEST(StartupStore, WithoutConfigurationTheHostEndsThroughTheStoresErrorPath) {

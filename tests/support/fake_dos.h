@@ -20,7 +20,7 @@ namespace test_support {
 class FakeDos : public store::DosFiles {
 public:
     using Bytes = std::vector<uint8_t>;
-    enum class Op { Open, Create, Read, Write, Close, Seek, Remove };
+    enum class Op { Open, Create, Read, Write, Close, Seek, Remove, Rename, Commit };
 
     // --- the test's side -----------------------------------------------------
     void put(const std::string& name, const Bytes& bytes) { files_[key(name)] = bytes; }
@@ -34,6 +34,17 @@ public:
         return std::string(b.begin(), b.end());
     }
     void make_folder(const std::string& name) { folders_.insert(key(name)); }
+    // Every file, by its name as this DOS compares names (see key).
+    const std::map<std::string, Bytes>& all() const { return files_; }
+    // A name as the files are kept: lower case, backslashes, no drive or
+    // leading backslash.
+    static std::string key(const std::string& name) {
+        std::string k;
+        for (char c : name) k += c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
+        if (k.rfind("c:", 0) == 0) k = k.substr(2);
+        if (!k.empty() && k[0] == '\\') k = k.substr(1);
+        return k;
+    }
 
     // The next call of `op` (on `name`, when given) fails with `code`. For
     // Read and Write a code of 0 makes the call transfer `short_count` bytes.
@@ -91,6 +102,7 @@ public:
         if (h->second.access == 0) return {false, 5};
         Bytes& b = files_[key(name)];
         uint32_t pos = h->second.position;
+        if (count == 0) b.resize(pos, 0);  // a write of nothing ends the file here
         if (b.size() < pos + count) b.resize(pos + count, 0);
         if (count) std::memcpy(b.data() + pos, buffer, count);
         h->second.position += count;
@@ -123,6 +135,26 @@ public:
         if (auto f = failure(Op::Remove, path)) return {false, f->code};
         return files_.erase(key(path)) ? store::DosResult{true, 0} : store::DosResult{false, 2};
     }
+    store::DosResult rename(const std::string& from, const std::string& to) override {
+        ++calls_[int(Op::Rename)];
+        if (auto f = failure(Op::Rename, from)) return {false, f->code};
+        if (!exists(from)) return {false, 2};
+        if (exists(to)) return {false, 5};
+        files_[key(to)] = files_[key(from)];
+        files_.erase(key(from));
+        return {true, 0};
+    }
+    store::DosResult commit(uint16_t handle) override {
+        ++calls_[int(Op::Commit)];
+        auto h = handles_.find(handle);
+        if (auto f = failure(Op::Commit, h == handles_.end() ? "" : h->second.name))
+            return {false, f->code};
+        if (h == handles_.end()) return {false, 6};
+        committed_.push_back(h->second.name);
+        return {true, 0};
+    }
+    // The names of the files committed, in order.
+    const std::vector<std::string>& committed() const { return committed_; }
 
     uint16_t handle_limit = 20;
 
@@ -138,13 +170,6 @@ private:
         std::string name;
         uint16_t short_count;
     };
-    static std::string key(const std::string& name) {
-        std::string k;
-        for (char c : name) k += c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
-        if (k.rfind("c:", 0) == 0) k = k.substr(2);
-        if (!k.empty() && k[0] == '\\') k = k.substr(1);
-        return k;
-    }
     std::optional<Failure> failure(Op op, const std::string& name) {
         std::string k = key(name);
         for (auto it = failures_.begin(); it != failures_.end(); ++it) {
@@ -168,7 +193,8 @@ private:
     std::set<std::string> folders_;
     std::map<uint16_t, Handle> handles_;
     std::vector<Failure> failures_;
-    mutable int calls_[7] = {};
+    std::vector<std::string> committed_;
+    mutable int calls_[9] = {};
 };
 
 }  // namespace test_support

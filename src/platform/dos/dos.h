@@ -176,6 +176,9 @@ public:
     Result<uint32_t> seek(uint16_t handle, int32_t offset, SeekOrigin origin);
     uint16_t remove(std::string_view dos_path);
     uint16_t rename(std::string_view from, std::string_view to);
+    // Function 68h: what was written through the handle reaches the disk
+    // (the host's fsync); a device has nothing to commit.
+    uint16_t commit(uint16_t handle);
     // Function 44h/00h: the device information word.
     Result<uint16_t> device_info(uint16_t handle);
     // Function 44h/01h: for a device, raw (binary) mode on or off as bit 5

@@ -25,7 +25,7 @@ enum Error : uint16_t {
     kCurrentDirectory = 16, // the current folder cannot be removed
     kNoMoreFiles = 18,
     kSeekError = 25,        // a position before the start of a file
-    kWriteFault = 29,       // the host refused the bytes (a closed pipe, a full disk)
+    kWriteFault = 29,       // the host refused the bytes (a closed pipe, a full disk, a failed commit)
     kFileExists = 80,
 };
 

@@ -330,6 +330,14 @@ uint16_t Dos::rename(std::string_view from, std::string_view to) {
     return error;
 }
 
+uint16_t Dos::commit(uint16_t handle) {
+    Result<uint8_t> n = file_number(handle);
+    if (!n.ok()) return n.error;
+    const OpenFile& f = *files_.get(n.value);
+    if (f.device || f.stream >= 0) return kOk;
+    return ::fsync(f.fd) == 0 ? kOk : kWriteFault;
+}
+
 Result<uint16_t> Dos::attributes(std::string_view dos_path) {
     using R = Result<uint16_t>;
     Result<ResolvedPath> path = drive_.resolve(dos_path);

@@ -397,6 +397,7 @@ void Dos::int21() {
                 fail(kInvalidFunction);
             }
             break;
+        case 0x68: finish(commit(c.bx())); break;
         default: unsupported(); break;
     }
 }

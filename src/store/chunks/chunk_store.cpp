@@ -1,8 +1,18 @@
-// Opening and closing the store: the configuration file, the three store
-// files and the log.
+// Opening and closing the store: the configuration file, the journal of an
+// earlier run, the three store files and the log.
 #include "store/chunks/chunk_store.h"
 
+#include "store/chunks/index_check.h"
+
 namespace store {
+
+ChunkStore::ChunkStore(platform::Memory& m, FilePrimitives& files) : m_(m), files_(files), journal_(files) {
+    // Collected bytes reach the file beyond the committed end only with a
+    // journal begun, so that a rollback knows where the committed heap ends.
+    heap_.set_before_extend([this] {
+        if (durability_ == Durability::Journalled) begin_journal();
+    });
+}
 
 void ChunkStore::read_configuration(const std::string& caller) {
     DosFiles& dos = files_.dos();
@@ -61,44 +71,116 @@ int ChunkStore::open_or_create(const std::string& name, uint8_t access, int16_t&
 void ChunkStore::opendb(const std::string& caller) {
     if (open_) closedb();
     if (config_pending_) read_configuration(caller);
+    logging_ = true;
+    open_files(true, true);
+}
 
-    openorcreate(settings_.index_file, kReadWrite, index_handle_);
-    if (openorcreate(settings_.pidlam_file, kReadWrite, pidlam_handle_) != 0) {
-        header_ = IndexHeader{};
+void ChunkStore::open_existing(bool verify) {
+    if (open_) closedb();
+    if (config_pending_) read_configuration("brindle-store");
+    logging_ = false;
+    for (StoreFile f : {StoreFile::Index, StoreFile::Pidlam, StoreFile::Heap}) {
+        const std::string& name = Journal::file_name(settings_, f);
+        const DosResult probe = files_.dos().open(name, kReadOnly);
+        if (!probe.ok) {
+            // A pack cut short between its renames still has the new file.
+            if (files_.dos().open(Journal::pack_name(name), kReadOnly).ok) continue;
+            chunkerror("store file missing: " + name);
+        }
+        files_.dos().close(probe.value);
+    }
+    open_files(false, verify);
+}
+
+void ChunkStore::open_files(bool create, bool verify) {
+    // What an earlier run left unfinished is finished or undone first.
+    last_recovery_ = Journal::recover(files_, settings_);
+
+    int pidlam_made = 0;
+    if (create) {
+        openorcreate(settings_.index_file, kReadWrite, index_handle_);
+        pidlam_made = openorcreate(settings_.pidlam_file, kReadWrite, pidlam_handle_);
+    } else {
+        index_handle_ = files_.dosopen(settings_.index_file, kReadWrite);
+        pidlam_handle_ = files_.dosopen(settings_.pidlam_file, kReadWrite);
+    }
+    header_ = IndexHeader{};
+    if (pidlam_made != 0) {
         files_.dosseek(pidlam_handle_, 0, SeekFrom::Start);
         files_.doswrite(pidlam_handle_, header_.bytes.data(), kHeaderSize);
     }
-    openorcreate(settings_.heap_file, kReadWrite, heap_handle_);
+    if (create)
+        openorcreate(settings_.heap_file, kReadWrite, heap_handle_);
+    else
+        heap_handle_ = files_.dosopen(settings_.heap_file, kReadWrite);
+    int32_t end = files_.dosseek(pidlam_handle_, 0, SeekFrom::End);
+    pidlam_length_ = end > 0 ? uint32_t(end) : 0;
     files_.dosseek(pidlam_handle_, 0, SeekFrom::Start);
     files_.dosread(pidlam_handle_, header_.bytes.data(), kHeaderSize);
-    log_.create(files_.dos(), kLogFile);
-
-    // Inside an expansion the image is what the file holds: it was written
-    // back a moment ago and nothing has touched the file since.
-    if (keep_index_image_)
-        files_.dosseek(index_handle_, 0, SeekFrom::Start);
-    else
-        index_.load(files_, index_handle_);
+    committed_header_ = header_;
+    if (logging_) log_.create(files_.dos(), kLogFile);
+    index_.load(files_, index_handle_);
     heap_.open(files_, heap_handle_);
+    in_transaction_ = false;
+    if (verify) {
+        const std::vector<std::string> faults = header_faults();
+        if (!faults.empty()) {
+            // Nothing is written into a store that does not agree with itself.
+            close_files();
+            for (const std::string& f : faults) files_.out().printf("store damaged: %s\n", f.c_str());
+            chunkerror("store damaged");
+        }
+    }
     open_ = true;
+}
+
+void ChunkStore::open_new(const Settings& settings) {
+    if (open_) closedb();
+    settings_ = settings;
+    config_pending_ = false;
+    logging_ = false;
+    last_recovery_ = Recovery::None;
+    for (auto [name, handle] : {std::pair{&settings_.index_file, &index_handle_},
+                                {&settings_.pidlam_file, &pidlam_handle_}, {&settings_.heap_file, &heap_handle_}}) {
+        *handle = files_.doscreate(*name);
+        if (*handle < 0) chunkerror("can not create file " + *name);
+    }
+    header_ = IndexHeader{};
+    files_.doswrite(pidlam_handle_, header_.bytes.data(), kHeaderSize);
+    pidlam_length_ = kHeaderSize;
+    committed_header_ = header_;
+    index_.load(files_, index_handle_);
+    heap_.open(files_, heap_handle_);
+    in_transaction_ = false;
+    open_ = true;
+}
+
+std::vector<std::string> ChunkStore::header_faults() const {
+    return store::header_faults(header_, pidlam_length_, index_);
+}
+
+void ChunkStore::close_files() {
+    heap_.drop();
+    index_.clear();
+    files_.dosclose(heap_handle_);
+    files_.dosclose(index_handle_);
+    files_.dosclose(pidlam_handle_);
+    index_handle_ = pidlam_handle_ = heap_handle_ = -1;
 }
 
 void ChunkStore::closedb() {
     // Closing a closed store would close handles that may belong to other
     // files by now; it does nothing.
     if (!open_) return;
+    std::string failure;
+    if (in_transaction_)
+        rollback();
+    else
+        failure = write_back(durability_);
     open_ = false;
-    bool heap_written = heap_.flush();
-    heap_.drop();
-    files_.dosclose(heap_handle_);
-    index_.flush(files_, index_handle_);
-    if (!keep_index_image_) index_.clear();
-    files_.dosclose(index_handle_);
-    files_.dosseek(pidlam_handle_, 0, SeekFrom::Start);
-    files_.doswrite(pidlam_handle_, header_.bytes.data(), kHeaderSize);
-    files_.dosclose(pidlam_handle_);
+    close_files();
     log_.flush();
-    if (!heap_written) chunkerror("write to heapfile failed");
+    if (!failure.empty()) chunkerror(failure);
 }
 
 }  // namespace store

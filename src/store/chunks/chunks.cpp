@@ -45,7 +45,10 @@ void ChunkStore::putchunk(uint32_t entry, uint32_t data, uint16_t size) {
             transfer_.resize(size);
             m_.read_block(data, transfer_.data(), size);
             uint32_t written;
-            if (record.size() == size) {
+            // In place, unless the record names bytes beyond the heap file's
+            // end (a damaged record): those are not filled up to with a gap
+            // but written at the end, where the record then points.
+            if (record.size() == size && uint64_t(uint32_t(record.where())) + size <= heap_.length()) {
                 written = heap_.write_at(uint32_t(record.where()), transfer_.data(), size);
             } else {
                 record.set_where(int32_t(heap_.length()));
@@ -64,18 +67,23 @@ void ChunkStore::putchunk(uint32_t entry, uint32_t data, uint16_t size) {
 }
 
 void ChunkStore::getchunk(const Pid& pid, uint32_t buffer, uint16_t size) {
+    if (const std::optional<std::string> failure = try_getchunk(pid, buffer, size)) chunkerror(*failure);
+}
+
+std::optional<std::string> ChunkStore::try_getchunk(const Pid& pid, uint32_t buffer, uint16_t size) {
     log_transfer("getchunk", pid.serial(), size);
     Record record;
     int32_t position = 0;
-    if (!findentry(pid, record, position)) chunkerror("illegal pid ");
-    if (record.size() != size) chunkerror("Obj size inconsistent");
+    if (!findentry(pid, record, position)) return "illegal pid ";
+    if (record.size() != size) return "Obj size inconsistent";
     transfer_.resize(size);
     switch (heap_.read(uint32_t(record.where()), transfer_.data(), size)) {
-        case HeapCache::ReadStatus::SeekFailed: chunkerror("seek in heapfile failed");
-        case HeapCache::ReadStatus::Short: chunkerror("read from heapfile failed");
+        case HeapCache::ReadStatus::SeekFailed: return "seek in heapfile failed";
+        case HeapCache::ReadStatus::Short: return "read from heapfile failed";
         case HeapCache::ReadStatus::Ok: break;
     }
     m_.write_block(buffer, transfer_.data(), size);
+    return std::nullopt;
 }
 
 void ChunkStore::diskentry(const Pid& pid, Record& record) {

@@ -87,11 +87,10 @@ void ChunkStore::write_free_slots() {
 }
 
 void ChunkStore::expand() {
-    // Step 1: the header reaches the PIDLAM file; the store comes back open.
-    keep_index_image_ = true;
-    closedb();
-    opendb("expand");
-    keep_index_image_ = false;
+    // Step 1: the store is closed and opened again. Here the files change
+    // only when a commit writes them, so what the close and the open leave
+    // to see is the new, empty log of the open.
+    if (logging_) log_.create(files_.dos(), kLogFile);
 
     // Step 2: the old-index file, emptied first, so that records a cut-short
     // expansion left there are not inserted again.

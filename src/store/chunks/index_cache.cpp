@@ -15,6 +15,7 @@ void IndexCache::clear() {
     bytes_.clear();
     dirty_.clear();
     any_dirty_ = false;
+    committed_length_ = 0;
 }
 
 void IndexCache::load(FilePrimitives& files, int16_t handle) {
@@ -31,6 +32,7 @@ void IndexCache::load(FilePrimitives& files, int16_t handle) {
         if (uint32_t(got) < kTransfer) break;
     }
     dirty_.assign((bytes_.size() + kPageSize - 1) / kPageSize, false);
+    committed_length_ = length();
     files.dosseek(handle, 0, SeekFrom::Start);
 }
 
@@ -52,6 +54,8 @@ bool IndexCache::write(uint32_t pos, const uint8_t* in, uint32_t n) {
     if (pos + n > bytes_.size()) {
         bytes_.resize(pos + n, 0);
         dirty_.resize((bytes_.size() + kPageSize - 1) / kPageSize, false);
+    } else if (std::memcmp(bytes_.data() + pos, in, n) == 0) {
+        return true;  // a record written back as it was: nothing to commit
     }
     std::memcpy(bytes_.data() + pos, in, n);
     mark(pos, pos + n);
@@ -71,7 +75,7 @@ bool IndexCache::write_repeated(uint32_t pos, const uint8_t* in, uint32_t n, uin
     return true;
 }
 
-void IndexCache::flush(FilePrimitives& files, int16_t handle) {
+void IndexCache::for_each_change(const std::function<void(uint32_t, uint32_t)>& f) const {
     if (!any_dirty_) return;
     size_t pages = dirty_.size();
     size_t page = 0;
@@ -83,14 +87,26 @@ void IndexCache::flush(FilePrimitives& files, int16_t handle) {
         size_t run_end = page;
         while (run_end < pages && dirty_[run_end] && (run_end - page + 1) * kPageSize <= kTransfer)
             ++run_end;
-        uint32_t begin = uint32_t(page * kPageSize);
-        uint32_t end = std::min<uint32_t>(uint32_t(run_end * kPageSize), length());
-        files.dosseek(handle, int32_t(begin), SeekFrom::Start);
-        files.doswrite(handle, bytes_.data() + begin, uint16_t(end - begin));
+        f(uint32_t(page * kPageSize), std::min<uint32_t>(uint32_t(run_end * kPageSize), length()));
         page = run_end;
     }
-    dirty_.assign(pages, false);
+}
+
+bool IndexCache::write_out(FilePrimitives& files, int16_t handle) const {
+    bool ok = true;
+    for_each_change([&](uint32_t begin, uint32_t end) {
+        if (!ok) return;
+        const uint16_t n = uint16_t(end - begin);
+        ok = files.dosseek(handle, int32_t(begin), SeekFrom::Start) == int32_t(begin) &&
+             files.doswrite(handle, bytes_.data() + begin, n) == n;
+    });
+    return ok;
+}
+
+void IndexCache::committed() {
+    dirty_.assign(dirty_.size(), false);
     any_dirty_ = false;
+    committed_length_ = length();
 }
 
 }  // namespace store

@@ -35,6 +35,10 @@ public:
     virtual DosResult close(uint16_t handle) = 0;                             // 3Eh
     virtual SeekResult seek(uint16_t handle, int32_t offset, SeekFrom from) = 0;  // 42h
     virtual DosResult remove(const std::string& path) = 0;                    // 41h
+    // Renames a file; DOS refuses when `to` exists (error 5).
+    virtual DosResult rename(const std::string& from, const std::string& to) = 0;  // 56h
+    // Makes everything written through the handle durable on the disk.
+    virtual DosResult commit(uint16_t handle) = 0;                            // 68h
     // Binary output for a handle: its bytes reach the host exactly as they
     // are, line ends too. Services without text translation take it as done.
     virtual DosResult set_binary(uint16_t, bool) { return {true, 0}; }

@@ -62,6 +62,11 @@ int16_t FilePrimitives::dosclose(int16_t handle) {
     return r.ok ? 0 : transfer_error(r.value);
 }
 
+int16_t FilePrimitives::doscommit(int16_t handle) {
+    DosResult r = dos_.commit(uint16_t(handle));
+    return r.ok ? 0 : transfer_error(r.value);
+}
+
 int32_t FilePrimitives::dosseek(int16_t handle, int32_t offset, SeekFrom from) {
     SeekResult r = dos_.seek(uint16_t(handle), offset, from);
     return r.ok ? int32_t(r.position) : -1;

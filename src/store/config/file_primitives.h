@@ -31,6 +31,9 @@ public:
     int32_t dosread(int16_t handle, uint8_t* buffer, uint16_t count);
     int32_t doswrite(int16_t handle, const uint8_t* buffer, uint16_t count);
     int16_t dosclose(int16_t handle);
+    // DOS function 68h: what was written through the handle reaches the
+    // disk. 0, or -1 after an error that is not fatal.
+    int16_t doscommit(int16_t handle);
     // The new position, or -1 when DOS refuses.
     int32_t dosseek(int16_t handle, int32_t offset, SeekFrom from);
 

@@ -23,12 +23,15 @@ void ObjectStore::release_object(platform::FarPtr entry, uint8_t flags) {
 }
 
 // Entered again while busy_: the run-time error routine runs the program's
-// termination from inside an interrupted collection or stabilisation. The
-// entries whose memory that run released are unlinked now, so they are
+// termination from inside an interrupted collection or stabilisation. What
+// an interrupted stabilise wrote before its commit is rolled back (its
+// objects are all still in memory and are written again). The entries
+// whose memory the interrupted run released are unlinked now, so they are
 // neither scanned nor written again; every other entry is live as before
 // the interrupted run (its dead mark, if any, was only that run's "not yet
 // reached").
 void ObjectStore::recover_interrupted() {
+    store_.rollback();
     std::unordered_set<uint32_t> gone;
     for (platform::FarPtr p : released_) gone.insert(p.address());
     platform::FarPtr p;

@@ -100,21 +100,29 @@ TEST_F(ChunksTest, ASeekThatFailsIsReported) {
     EXPECT_EQ(streams.out_text(), std::string(kBanner) + "seek in heapfile failed\n");
 }
 
-TEST_F(ChunksTest, AShortWriteToTheHeapIsReported) {
-    dos.fail(Op::Write, 0, "heap", 2);  // the in-place write of "SEED" takes two bytes
-    EXPECT_EQ(ended([&] { put(seed, "SEED"); }), "Called from layer 2");
+TEST_F(ChunksTest, AShortWriteToTheHeapIsReportedAtTheCommitAndUndone) {
+    put(seed, "SEED");  // in place: held until the commit
+    EXPECT_EQ(get(seed, 4), "SEED");
+    dos.fail(Op::Write, 0, "heap", 2);  // the commit's write of "SEED" takes two bytes
+    EXPECT_EQ(ended([&] { store.commit(); }), "Called from layer 2");
     EXPECT_EQ(streams.out_text(), std::string(kBanner) + "write to heapfile failed\n");
+    EXPECT_EQ(dos.text("heap"), "HEAP!seed") << "the two bytes that went out were written back";
+    EXPECT_EQ(get(seed, 4), "seed");
+    EXPECT_FALSE(dos.exists("7layer.jnl"));
 }
 
-TEST_F(ChunksTest, ACollectedAppendThatCannotBeWrittenIsReportedAtClose) {
+TEST_F(ChunksTest, ACollectedAppendThatCannotBeWrittenIsReportedAtCloseAndNothingOfItStays) {
+    const FakeDos::Bytes index_before = dos.bytes("index");
+    const FakeDos::Bytes pidlam_before = dos.bytes("pidlam");
     put(a, "abc");
     dos.fail(Op::Write, 0, "heap", 1);
     EXPECT_EQ(ended([&] { store.closedb(); }), "Called from layer 2");
     EXPECT_EQ(streams.out_text(), std::string(kBanner) + "write to heapfile failed\n");
     EXPECT_FALSE(store.is_open());
-    const FakeDos::Bytes& index = dos.bytes("index");
-    EXPECT_NE(std::search(index.begin(), index.end(), a.bytes.begin(), a.bytes.end()), index.end())
-        << "the index still went out: nothing is rolled back";
+    EXPECT_EQ(dos.bytes("index"), index_before) << "no record names bytes that are not there";
+    EXPECT_EQ(dos.bytes("pidlam"), pidlam_before);
+    EXPECT_EQ(dos.text("heap"), "HEAP!seed");
+    EXPECT_FALSE(dos.exists("7layer.jnl"));
 }
 
 TEST_F(ChunksTest, DiskentryOfAnUnknownPid) {

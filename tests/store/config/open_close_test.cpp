@@ -56,7 +56,7 @@ TEST_F(OpenCloseTest, TheConfigurationIsReadOnlyOnce) {
     store.closedb();
     EXPECT_EQ(store.settings().index_file, "index");
     EXPECT_FALSE(dos.exists("other"));
-    EXPECT_EQ(dos.calls(Op::Open), opens + 3) << "only the three store files";
+    EXPECT_EQ(dos.calls(Op::Open), opens + 4) << "only the journal and the three store files";
 }
 
 TEST_F(OpenCloseTest, AStoreFileWhoseFolderIsMissing) {
@@ -103,7 +103,7 @@ TEST_F(OpenCloseTest, OpenorcreateGivesUpWhenNothingOpens) {
     EXPECT_EQ(streams.out_text(), std::string(kBanner) + "can not open file odd in mode 2 \n");
 }
 
-TEST_F(OpenCloseTest, ThePidlamHeaderIsReadAtOpenAndWrittenAtClose) {
+TEST_F(OpenCloseTest, ThePidlamHeaderIsReadAtOpenAndWrittenWhenItChanged) {
     FakeDos::Bytes header(44, 0);
     header[0] = 150;  // capacity
     header[4] = 100;  // bucketcount
@@ -112,13 +112,26 @@ TEST_F(OpenCloseTest, ThePidlamHeaderIsReadAtOpenAndWrittenAtClose) {
     header[13] = 0x0D;
     header[20] = 0x77;  // reserved bytes are kept
     dos.put("pidlam", header);
+    FakeDos::Bytes index;
+    const Record free_slot = Record::free_slot();
+    for (int i = 0; i < 150; ++i) index.insert(index.end(), free_slot.bytes.begin(), free_slot.bytes.end());
+    dos.put("index", index);
     store.opendb("brr");
     EXPECT_EQ(store.header().capacity(), 150);
     EXPECT_EQ(store.header().bucketcount(), 100);
     EXPECT_EQ(store.header().spare(), 50);
     EXPECT_EQ(store.header().nextfree(), 3500);
-    dos.put("pidlam", FakeDos::Bytes(44, 0xEE));  // the copy in memory is what counts
     store.closedb();
+    EXPECT_EQ(dos.bytes("pidlam"), header) << "nothing changed: nothing written";
+    store.opendb("again");
+    Record r;
+    r.set_pid(pid_of(7, 1000));
+    store.insertentry(r, 1);
+    r.set_pid(pid_of(7, 1100));  // the same bucket: an overflow slot is taken
+    store.insertentry(r, 1);
+    store.closedb();
+    header[8] = 49;     // spare
+    header[12] = 0xCF;  // nextfree 3535
     EXPECT_EQ(dos.bytes("pidlam"), header);
 }
 

@@ -113,16 +113,16 @@ TEST_F(StabiliseTest, SecondProgramFindsTheFirstProgramsObjectsThroughFaultin) {
     EXPECT_EQ(object_store.counters().faultins, 3u);
 }
 
-TEST_F(StabiliseTest, TerminationAfterAnInterruptedStabiliseWritesNothingTwice) {
+TEST_F(StabiliseTest, TerminationAfterAnInterruptedStabiliseWritesNoReleasedObjectAgain) {
     std::vector<store::Pid> made;
     for (int i = 0; i < 4; ++i) {
         made.push_back(make(i, 32, true));
         heap.makeroot(made.back());
         mem().write8(heap.objaddr(made.back()).address(), uint8_t(0xA0 + i));
     }
-    // A layer 3 whose releases go through a DOS that refuses the third:
-    // the stabilise has written and freed two objects, written the third,
-    // and stops there with a run-time error, whose termination runs.
+    // A layer 3 whose releases go through a DOS that refuses the third: the
+    // stabilise has written and committed all four, freed two, and stops at
+    // the third with a run-time error, whose termination runs.
     struct Forward : memory::DosMemory {
         test_support::Arena& to;
         int fail_at;
@@ -146,15 +146,33 @@ TEST_F(StabiliseTest, TerminationAfterAnInterruptedStabiliseWritesNothingTwice) 
     std::map<uint16_t, int> written = putchunks();
     ASSERT_EQ(written.size(), 4u);
     // A first write logs "putchunk" twice (the record is made, then the
-    // bytes go out). Only the object whose release failed is written again
-    // (its memory is intact); the two written and freed ones are not.
+    // bytes go out). The two objects still in memory (the one whose release
+    // failed and the last) are written again; the two freed ones are not.
     int again = 0;
     for (const auto& [serial, count] : written) again += count > 2;
-    EXPECT_EQ(again, 1);
+    EXPECT_EQ(again, 2);
     store.opendb("check");
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(mem().read8(heap.objaddr(made[i]).address()), uint8_t(0xA0 + i)) << i;
     }
+}
+
+TEST_F(StabiliseTest, AnObjectWhoseBytesCannotBeReadIsNotWrittenBackOverTheStoredOne) {
+    store::Pid kept = make(0, 64, true);
+    heap.makeroot(kept);
+    mem().write8(heap.objaddr(kept).address(), 0x5A);
+    heap.heapend();
+    store.closedb();
+    // The heap file loses the object's last bytes: its record names bytes
+    // the file does not hold.
+    test_support::FakeDos::Bytes heap_file = dos.bytes("heap");
+    heap_file.resize(heap_file.size() - 8);
+    dos.put("heap", heap_file);
+    store.opendb("again");
+    EXPECT_EQ(ended([&] { heap.objaddr(kept); }), "Called from layer 2");
+    EXPECT_NE(streams.out_text().find("read from heapfile failed"), std::string::npos);
+    EXPECT_FALSE(resident(kept));
+    EXPECT_EQ(dos.bytes("heap"), heap_file) << "the termination wrote nothing over it";
 }
 
 }  // namespace
