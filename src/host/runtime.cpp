@@ -158,6 +158,12 @@ int Runtime::run() {
         }
     } catch (const platform::dos::ProcessExit& exit) {
         // The host's own process ended (a store failure during start-up).
+        // Where the reason is a folder with no store configuration, say
+        // how to make one.
+        if (const auto config = dos().open(store::kConfigFile, 0); config.ok())
+            dos().close(config.value);
+        else if (config.error == platform::dos::kFileNotFound)
+            streams_.err.printf("brindle: this folder has no 7layer.sys; `brindle-store init` makes one\n");
         streams_.flush();
         return exit.code;
     }

@@ -66,7 +66,9 @@ TEST(StartupStore, WithoutConfigurationTheHostEndsThroughTheStoresErrorPath) {
     EXPECT_EQ(o.out, test_support::startup_line(compiler) +
                          "opendb called from brr\r\n"
                          " Chunk Management System reports error\r\n\tcant open config file\r\n");
-    EXPECT_EQ(o.err, test_support::error_report("Called from layer 2", 0));
+    // The report, then how to make a configuration.
+    EXPECT_EQ(o.err, test_support::error_report("Called from layer 2", 0) +
+                         "brindle: this folder has no 7layer.sys; `brindle-store init` makes one\r\n");
     EXPECT_NE(o.exit_code, 0);
     EXPECT_FALSE(fs::exists(scratch.dir() / "index"));
 }
