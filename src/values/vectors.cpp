@@ -12,6 +12,13 @@ namespace values {
 
 namespace layout = vector_layout;
 
+namespace {
+// The low 16 bits of the lower-bound field of the vector at `at`.
+int16_t lower_bound_at(const platform::Memory& m, platform::FarPtr at) {
+    return int16_t(m.read16(at.seg, uint16_t(at.off + layout::kLowerBound)));
+}
+}  // namespace
+
 void Vectors::mkvector(int16_t lower, int32_t count, uint16_t element_size, uint32_t where) {
     if (count < 0) bounds_fault(lower + count - 1, lower - 1, lower - 1);
     // Passed on as the largest 16-bit size when beyond it, so the heap's
@@ -30,17 +37,18 @@ uint16_t Vectors::elemsize(uint32_t vector) {
 }
 
 int32_t Vectors::veclength(uint32_t vector) {
-    const uint16_t e = elemsize(vector);
-    return layout::element_count(heap_.objsize(vector), e);
+    const objects::Heap::View v = heap_.view(vector);
+    return layout::element_count(v.size, layout::element_size_of(v.attribute));
 }
 
 int16_t Vectors::lower_bound(uint32_t vector) {
-    const platform::FarPtr at = heap_.objaddr(vector);
-    return int16_t(m_.read16(at.seg, uint16_t(at.off + layout::kLowerBound)));
+    return lower_bound_at(m_, heap_.objaddr(vector));
 }
 
 int32_t Vectors::upper_bound(uint32_t vector) {
-    return lower_bound(vector) + veclength(vector) - 1;
+    // One lookup for the bound, the size and the kind.
+    const objects::Heap::View v = heap_.view(vector);
+    return lower_bound_at(m_, v.where) + layout::element_count(v.size, layout::element_size_of(v.attribute)) - 1;
 }
 
 uint32_t Vectors::element(uint32_t vector, int16_t index, uint16_t access) {
@@ -48,7 +56,7 @@ uint32_t Vectors::element(uint32_t vector, int16_t index, uint16_t access) {
     // request a block, so the place stays valid.
     const objects::Heap::View v = heap_.view(vector);
     const uint16_t e = layout::element_size_of(v.attribute);
-    const int32_t lower = int16_t(m_.read16(v.where.seg, uint16_t(v.where.off + layout::kLowerBound)));
+    const int32_t lower = lower_bound_at(m_, v.where);
     const int32_t size = v.size;
     const int32_t upper = lower + layout::element_count(size, e) - 1;
     if (index < lower || index > upper) bounds_fault(index, lower, upper);

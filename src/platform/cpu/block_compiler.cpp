@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace platform::cpu {
 
@@ -418,17 +419,24 @@ void BlockCompiler::checked_linear(const Instruction& in, unsigned seg, bool con
             side_exit_if(A);
         }
     }
-    if (store) {
-        // A store into the rest of this block leaves before it.
-        const uint32_t lo = block_.linear + uint16_t(code_[index_].next() - block_.ip);
-        const uint32_t hi = block_.linear + uint32_t(block_.bytes.size());
-        if (lo < hi) {
-            const uint32_t first = lo - (bytes - 1);
-            a_.lea(RCX, at(out, -int32_t(first)));
-            a_.alu_imm_reg(CMP, 32, RCX, hi - first);
-            side_exit_if(B);
-        }
-    }
+    if (store) leave_on_store_into_block(out, bytes);
+}
+
+// The linear bytes of this block behind the instruction being compiled.
+std::pair<uint32_t, uint32_t> BlockCompiler::rest_of_block() const {
+    return {block_.linear + uint16_t(code_[index_].next() - block_.ip),
+            block_.linear + uint32_t(block_.bytes.size())};
+}
+
+// A store of `bytes` at the linear address in `out` into the rest of this
+// block leaves before it. Clobbers ECX.
+void BlockCompiler::leave_on_store_into_block(Reg out, unsigned bytes) {
+    const auto [lo, hi] = rest_of_block();
+    if (lo >= hi) return;
+    const uint32_t first = lo - (bytes - 1);
+    a_.lea(RCX, at(out, -int32_t(first)));
+    a_.alu_imm_reg(CMP, 32, RCX, hi - first);
+    side_exit_if(B);
 }
 
 Mem BlockCompiler::rm_operand(const Instruction& in, unsigned bytes, bool store) {
@@ -457,16 +465,7 @@ void BlockCompiler::stack_slot(int delta, bool store, Reg out, Reg offset_out, u
     // The slots must not wrap at the segment's end.
     a_.alu_imm_reg(CMP, 32, offset_out, 0x10000 - bytes);
     side_exit_if(A);
-    if (store) {
-        const uint32_t lo = block_.linear + uint16_t(code_[index_].next() - block_.ip);
-        const uint32_t hi = block_.linear + uint32_t(block_.bytes.size());
-        if (lo < hi) {
-            const uint32_t first = lo - (bytes - 1);
-            a_.lea(RCX, at(out, -int32_t(first)));
-            a_.alu_imm_reg(CMP, 32, RCX, hi - first);
-            side_exit_if(B);
-        }
-    }
+    if (store) leave_on_store_into_block(out, bytes);
 }
 
 void BlockCompiler::reload_segment_base(unsigned s) {
@@ -1193,8 +1192,7 @@ void BlockCompiler::string_move(const Instruction& in) {
         a_.lea(RAX, at(out, R8, 0));
         a_.alu_imm_reg(CMP, 32, RAX, floor_);
         side_exit_if(A);
-        const uint32_t lo = block_.linear + uint16_t(code_[index_].next() - block_.ip);
-        const uint32_t hi = block_.linear + uint32_t(block_.bytes.size());
+        const auto [lo, hi] = rest_of_block();
         if (store && lo < hi) {
             a_.alu_imm_reg(CMP, 32, out, hi);
             uint8_t* above = a_.jcc(AE);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/cpu/translator.h"
@@ -95,6 +96,10 @@ private:
     // linear address in `out`, with that offset in `offset_out`. Clobbers
     // ECX.
     void stack_slot(int delta, bool store, x86::Reg out, x86::Reg offset_out, unsigned bytes);
+    // The linear range [first, end) of this block behind the current
+    // instruction, and the side exit of a store into it.
+    std::pair<uint32_t, uint32_t> rest_of_block() const;
+    void leave_on_store_into_block(x86::Reg out, unsigned bytes);
     void reload_segment_bases();
 
     // The SP cache: RBP holds SP across the stack instructions of a block
