@@ -12,6 +12,7 @@
 #include "display/snapshot_run.h"
 #include "platform/video/png.h"
 #include "support/brindle_run.h"
+#include "support/recording_streams.h"
 
 namespace compiler::testing {
 namespace {
@@ -32,10 +33,7 @@ struct Example {
 
 void PrintTo(const Example& e, std::ostream* os) { *os << e.name; }
 
-std::string without_cr(std::string s) {
-    s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
-    return s;
-}
+using test_support::without_cr;
 
 const Example kExamples[] = {
     {"hello", {{{"hello.b"}, "", "Hello, world! This is Brindle.\n"}}},

@@ -32,6 +32,7 @@
 #include "display/snapshot_run.h"
 #include "platform/video/png.h"
 #include "support/brindle_run.h"
+#include "support/recording_streams.h"
 
 namespace compiler::testing {
 namespace {
@@ -132,10 +133,7 @@ Case read_case(const fs::path& source) {
     return c;
 }
 
-std::string without_cr(std::string s) {
-    s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
-    return s;
-}
+using test_support::without_cr;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string s;

@@ -131,12 +131,8 @@ protected:
         return found;
     }
     // What reached standard error and output, the CR before each LF dropped.
-    std::string err() { return plain(handles.all(2)); }
-    std::string out() { return plain(handles.all(1)); }
-    static std::string plain(std::string s) {
-        s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
-        return s;
-    }
+    std::string err() { return without_cr(handles.all(2)); }
+    std::string out() { return without_cr(handles.all(1)); }
 
     platform::Machine m;
     test_support::FakeHandles handles;

@@ -51,6 +51,13 @@ inline std::string without_carriage_returns(std::string s) {
     return out;
 }
 
+// Text with every carriage return taken out (the DOS's CR LF and a text
+// stream's CR before it alike).
+inline std::string without_cr(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+    return s;
+}
+
 struct RecordingStreams {
     RecordingStreams() { handles.devices[1] = handles.devices[2] = true; }
 
